@@ -1,0 +1,45 @@
+// Move-only owner of one platform handle. Traits give the handle type, the value that
+// means "none" and how to release it:
+//   struct Traits { using Handle = ...; static Handle Null(); static bool IsValid(Handle);
+//                   static void Close(Handle); };
+#pragma once
+
+#include <utility>
+
+template <class Traits>
+class UniqueHandle {
+public:
+    using Handle = typename Traits::Handle;
+
+    UniqueHandle() noexcept : m_handle(Traits::Null()) {}
+    explicit UniqueHandle(Handle handle) noexcept : m_handle(handle) {}
+    ~UniqueHandle() { Reset(); }
+
+    UniqueHandle(const UniqueHandle&) = delete;
+    UniqueHandle& operator=(const UniqueHandle&) = delete;
+    UniqueHandle(UniqueHandle&& other) noexcept : m_handle(other.Release()) {}
+    UniqueHandle& operator=(UniqueHandle&& other) noexcept
+    {
+        if (this != &other)
+            Reset(other.Release());
+        return *this;
+    }
+
+    bool IsValid() const noexcept { return Traits::IsValid(m_handle); }
+    explicit operator bool() const noexcept { return IsValid(); }
+    Handle Get() const noexcept { return m_handle; }
+
+    // Gives the handle up without closing it.
+    Handle Release() noexcept { return std::exchange(m_handle, Traits::Null()); }
+
+    // Closes the handle held (if any) and takes `handle`.
+    void Reset(Handle handle = Traits::Null()) noexcept
+    {
+        Handle old = std::exchange(m_handle, handle);
+        if (Traits::IsValid(old))
+            Traits::Close(old);
+    }
+
+private:
+    Handle m_handle;
+};

@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Installs what a fresh Debian 12 machine lacks to build, run and test the patcher.
+# Idempotent: when every package is present it only asks dpkg, which takes a second.
+set -euo pipefail
+
+packages=(
+  cmake ninja-build make pkg-config
+  g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
+  libz-mingw-w64-dev googletest
+  wine wine32:i386
+  xvfb xauth imagemagick xdotool x11-utils
+  python3 python3-pytest
+  nginx-light osslsigncode openssl
+  clang libclang-rt-14-dev
+  zip unzip libarchive-tools p7zip-full
+  fonts-nanum curl
+)
+
+missing=()
+if ! dpkg --print-foreign-architectures | grep -qx i386; then
+  need_arch=1
+else
+  need_arch=0
+fi
+for p in "${packages[@]}"; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q 'install ok installed'; then
+    missing+=("$p")
+  fi
+done
+
+if [ "$need_arch" = 1 ] || [ ${#missing[@]} -gt 0 ]; then
+  if [ "$(id -u)" != 0 ]; then
+    echo "setup: these packages are missing and installing them needs root: ${missing[*]}" >&2
+    exit 1
+  fi
+  export DEBIAN_FRONTEND=noninteractive
+  [ "$need_arch" = 1 ] && dpkg --add-architecture i386
+  apt-get update -qq
+  apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
+fi
+
+# The mingw compilers come in two threading flavours; the posix one gives std::thread-free
+# code the same ABI as the win32 one but supports <mutex> in GoogleTest.
+if [ "$(readlink -f /etc/alternatives/i686-w64-mingw32-g++ 2>/dev/null)" != /usr/bin/i686-w64-mingw32-g++-posix ]; then
+  update-alternatives --set i686-w64-mingw32-g++ /usr/bin/i686-w64-mingw32-g++-posix >/dev/null 2>&1 || true
+  update-alternatives --set i686-w64-mingw32-gcc /usr/bin/i686-w64-mingw32-gcc-posix >/dev/null 2>&1 || true
+fi
