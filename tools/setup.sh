@@ -11,7 +11,7 @@ packages=(
   xvfb xauth imagemagick xdotool x11-utils
   python3 python3-pytest
   nginx-light osslsigncode openssl
-  clang libclang-rt-14-dev
+  clang libclang-rt-14-dev zlib1g-dev
   zip unzip libarchive-tools p7zip-full
   fonts-nanum curl
 )
