@@ -1,0 +1,190 @@
+#include "launcher/shell/ZervaKVLDlg.h"
+
+#include <shellapi.h>
+
+#include "framework/CWinApp.h"
+#include "framework/DeviceContexts.h"
+#include "launcher/res/resource.h"
+#include "launcher/shell/AboutDlg.h"
+#include "launcher/shell/WindowDrag.h"
+#include "launcher/ui/Skin.h"
+
+CZervaKVLDlg::CZervaKVLDlg()
+    : CDialog(IDD_ZERVAKVL_DIALOG), PatchCycle(static_cast<PatchView&>(*this)),
+      m_hIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
+{
+}
+
+CZervaKVLDlg::~CZervaKVLDlg() { ReleasePatchData(); }
+
+BOOL CZervaKVLDlg::OnInitDialog()
+{
+    if (HMENU menu = ::GetSystemMenu(m_hWnd, FALSE)) {
+        // Wide, so that the Korean entry reads right under any ANSI code page.
+        wchar_t text[128] = {};
+        if (::LoadStringW(AfxGetInstanceHandle(), IDS_ABOUTBOX, text, 128) > 0) {
+            ::AppendMenuW(menu, MF_SEPARATOR, 0, nullptr);
+            ::AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text);
+        }
+    }
+    SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
+    SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
+
+    InitServerStrings();
+    InitChildWindows();
+    SetTimer(kStartTimer, 1000);
+    return TRUE;
+}
+
+void CZervaKVLDlg::InitChildWindows()
+{
+    LoadSkin("main2.dat", m_hWnd);
+    ::DragAcceptFiles(m_hWnd, TRUE);
+
+    m_btnStart.SubclassDlgItem(IDC_START, this);
+    m_btnClose.SubclassDlgItem(IDC_CLOSE, this);
+    m_btnClose.LoadBitmaps(IDB_CLOSE, IDB_CLOSE_PRESSED, IDB_CLOSE, IDB_CLOSE_PRESSED);
+    m_btnClose.MoveWindow(646, 7, 15, 15);
+    m_btnClose.SizeToContent();
+
+    m_wndPanel.CreatePanel(this, *this);
+    m_wndPanel.ShowWindow(SW_SHOW);
+    m_wndPanel.InitPanel();
+}
+
+bool CZervaKVLDlg::PumpWaitingMessages()
+{
+    if (m_bQuitSeen)
+        return false;
+    MSG msg;
+    while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
+        if (!AfxPumpMessage()) {
+            // The quit request belongs to the modal loop too: post it again for it.
+            m_bQuitSeen = true;
+            ::PostQuitMessage(0);
+            return false;
+        }
+    }
+    return true;
+}
+
+void CZervaKVLDlg::RunCycle()
+{
+    while (m_nStep >= 0) {
+        RunPatchStep(m_nStep);
+        if (!PumpWaitingMessages())
+            break;
+    }
+}
+
+void CZervaKVLDlg::RestartPatchCycle()
+{
+    m_wndPanel.EnableStart(false);
+    m_bReady = 0;
+    m_bRecheck = 1;
+    m_nStep = 1;
+    m_nFileCount = 0;
+    m_nTotalBytes = 0;
+    m_nDoneBytes = 0;
+    SetStatusText("Check Files.. ");
+    RunCycle();
+}
+
+void CZervaKVLDlg::Quit()
+{
+    ::PostQuitMessage(0);
+    EndDialog(IDOK);
+}
+
+BOOL CZervaKVLDlg::OnCommand(UINT id, UINT)
+{
+    switch (id) {
+    case IDC_START:
+        StartGame();
+        return TRUE;
+    case IDC_CLOSE:
+        Quit();
+        return TRUE;
+    case IDC_NOTHING:
+        return TRUE;
+    default:
+        return FALSE;
+    }
+}
+
+bool CZervaKVLDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
+{
+    switch (msg) {
+    case WM_CLOSE:
+        Quit();
+        return true;
+    case WM_TIMER:
+        return OnTimer(wp);
+    case WM_SYSCOMMAND:
+        return OnSysCommand(wp);
+    case WM_MOUSEMOVE:
+        return OnMouseMove(wp);
+    case WM_WINDOWPOSCHANGED:
+        return OnWindowPosChanged();
+    case WM_PAINT:
+        return OnPaint();
+    case WM_QUERYDRAGICON:
+        result = reinterpret_cast<INT_PTR>(m_hIcon);
+        return true;
+    default:
+        return CDialog::WindowProc(msg, wp, lp, result);
+    }
+}
+
+bool CZervaKVLDlg::OnTimer(UINT_PTR id)
+{
+    // One-shot: the first tick starts the only timer-driven cycle of the run.
+    KillTimer(id);
+    m_nStep = 0;
+    RunCycle();
+    return false;
+}
+
+bool CZervaKVLDlg::OnSysCommand(WPARAM command)
+{
+    if ((command & 0xFFF0) != IDM_ABOUTBOX)
+        return false;
+    CAboutDlg about;
+    about.DoModal();
+    return true;
+}
+
+bool CZervaKVLDlg::OnMouseMove(WPARAM keys)
+{
+    if (TheWindowDrag().OnMouseMove(m_hWnd, (keys & MK_LBUTTON) != 0)) {
+        m_btnClose.ShowWindow(SW_SHOWNORMAL);
+        m_btnClose.EnableWindow(TRUE);
+    }
+    return false;
+}
+
+bool CZervaKVLDlg::OnWindowPosChanged()
+{
+    // The panel is created during initialisation, after the first position changes.
+    if (m_wndPanel.GetSafeHwnd()) {
+        RECT r{};
+        GetWindowRect(&r);
+        m_wndPanel.FollowOwner(r.left, r.top);
+    }
+    return false;
+}
+
+bool CZervaKVLDlg::OnPaint()
+{
+    if (!IsIconic())
+        return false;
+    ScopedPaintDC paint(m_hWnd);
+    HDC dc = paint.Get();
+    SendMessage(WM_ICONERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    RECT client{};
+    GetClientRect(&client);
+    int cx = ::GetSystemMetrics(SM_CXICON);
+    int cy = ::GetSystemMetrics(SM_CYICON);
+    ::DrawIcon(dc, (client.right - client.left - cx + 1) / 2, (client.bottom - client.top - cy + 1) / 2, m_hIcon);
+    return true;
+}

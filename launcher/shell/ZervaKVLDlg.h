@@ -1,0 +1,66 @@
+// The launcher's main window: a borderless skinned popup that owns the whole patch-cycle
+// state (through PatchCycle), the floating panel and the close button. One second after
+// it opens, a one-shot timer runs the patch cycle on this thread, step by step, with the
+// window's messages dispatched between steps.
+#pragma once
+
+#include <string>
+
+#include "framework/CDialog.h"
+#include "launcher/patch/PatchCycle.h"
+#include "launcher/patch/PatchView.h"
+#include "launcher/ui/FloatDlg3.h"
+#include "launcher/ui/ImageButton.h"
+
+class CZervaKVLDlg : public CDialog, private PatchView, private PanelOwner, public PatchCycle {
+public:
+    CZervaKVLDlg();
+    ~CZervaKVLDlg() override;
+
+    // Dispatches every waiting message; false once the application is quitting, and on
+    // every later call.
+    bool PumpWaitingMessages() override;
+
+    // The re-check driver of the panel's File Check button.
+    void RestartPatchCycle() override;
+
+    // Starts the game when the last cycle finished; otherwise tells the player to wait.
+    void StartGame() override;
+
+protected:
+    BOOL OnInitDialog() override;
+    BOOL OnCommand(UINT id, UINT notifyCode) override;
+    bool WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result) override;
+
+private:
+    static constexpr UINT_PTR kStartTimer = 0;
+
+    void InitChildWindows();
+    // Runs steps until the machine stops or the application quits.
+    void RunCycle();
+    void Quit();
+
+    bool OnTimer(UINT_PTR id);
+    bool OnSysCommand(WPARAM command);
+    bool OnMouseMove(WPARAM keys);
+    bool OnWindowPosChanged();
+    bool OnPaint();
+
+    // PatchView: the panel's display operations.
+    void SetStatusText(const std::string& text) override { m_wndPanel.SetStatusText(text); }
+    void SetPercentText(const std::string& text) override { m_wndPanel.SetPercentText(text); }
+    void ShowPercent(bool show) override { m_wndPanel.ShowPercent(show); }
+    void SetFileProgress(int percent) override { m_wndPanel.SetFileProgress(percent); }
+    void SetTotalProgress(int percent) override { m_wndPanel.SetTotalProgress(percent); }
+    void EnableCommands(bool enable) override { m_wndPanel.EnableCommands(enable); }
+
+    // PanelOwner
+    bool IsReady() const override { return m_bReady != 0; }
+    void CloseLauncher() override { Quit(); }
+
+    HICON m_hIcon;
+    ImageButton m_btnStart;
+    ImageButton m_btnClose;
+    FloatDlg3 m_wndPanel;
+    bool m_bQuitSeen = false;
+};

@@ -1,0 +1,57 @@
+// The floating control panel: a borderless popup owned by the main window, glued below
+// its top-left corner. It carries the buttons, the two progress bars, the status line and
+// the percent figure; the patch code drives it only through the display operations.
+#pragma once
+
+#include <string>
+
+#include "framework/CDialog.h"
+#include "launcher/ui/ImageButton.h"
+
+// What the panel needs of its owner, the main window.
+class PanelOwner {
+public:
+    virtual void StartGame() = 0;
+    virtual void RestartPatchCycle() = 0;
+    virtual bool IsReady() const = 0;
+    // The main window's close handling: quit the launcher.
+    virtual void CloseLauncher() = 0;
+
+protected:
+    ~PanelOwner() = default;
+};
+
+class FloatDlg3 : public CDialog {
+public:
+    FloatDlg3() : CDialog(kTemplate) {}
+
+    // Creates the (hidden) panel owned by `ownerWindow`.
+    BOOL CreatePanel(CWnd* ownerWindow, PanelOwner& owner);
+    // One-time set-up after creation: bitmaps, places, colours.
+    void InitPanel();
+    // Follows the main window to its new top-left corner (x, y), in screen coordinates.
+    void FollowOwner(int x, int y);
+
+    void SetStatusText(const std::string& text);
+    void SetPercentText(const std::string& text);
+    void ShowPercent(bool show);
+    void SetFileProgress(int percent);
+    void SetTotalProgress(int percent);
+    void EnableCommands(bool enable);
+    // The Start button alone, which a re-check disables.
+    void EnableStart(bool enable);
+
+protected:
+    BOOL OnCommand(UINT id, UINT notifyCode) override;
+    void OnOK() override {}
+    void OnCancel() override;
+
+private:
+    static constexpr UINT kTemplate = 157;
+
+    PanelOwner* m_owner = nullptr;
+    ImageButton m_btnStart;
+    ImageButton m_btnFileCheck;
+    ImageButton m_btnOption;
+    SIZE m_size{};
+};
