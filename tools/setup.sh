@@ -13,7 +13,7 @@ packages=(
   nginx-light osslsigncode openssl
   clang libclang-rt-14-dev zlib1g-dev
   zip unzip libarchive-tools p7zip-full
-  fonts-nanum curl
+  fonts-nanum fonts-dejavu-core curl
 )
 
 missing=()
