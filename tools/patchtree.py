@@ -1,0 +1,144 @@
+#!/usr/bin/env python3
+"""Writes a published patch tree: the information files and one ZIP archive per file.
+
+Used by the main job (a sample tree) and by the system tests (trees made to measure).
+
+    tree = PatchTree(root)                       # root/KVLClientPatch/LIVE1/...
+    tree.add("data\\script\\quest.txt", b"...")  # a game file, listed under the server folder
+    tree.publish(version=17)                     # Version.dat, UpdateList.dat, archives
+
+Entry lines carry the path from column 0 and "size download-size time" from column 150.
+The time of an entry is its archive entry's DOS date and time read as UTC; the launcher
+gives an unpacked file that time, so a fresh copy counts as current in every time zone.
+"""
+from __future__ import annotations
+
+import calendar
+import io
+import os
+import sys
+import time
+import zipfile
+from dataclasses import dataclass, field
+from pathlib import Path
+
+BASE = "KVLClientPatch/LIVE1"
+NUMBERS_COLUMN = 150
+
+
+def entry_line(server_path: str, size: int, download_size: int, stamp: int) -> str:
+    """One entry line: the server path, blanks up to column 150, then the three numbers."""
+    if len(server_path) > NUMBERS_COLUMN - 2:
+        raise ValueError(f"path too long for an entry line: {server_path}")
+    return server_path.ljust(NUMBERS_COLUMN) + f"{size} {download_size} {stamp}"
+
+
+def dos_stamp(epoch: float) -> tuple[tuple[int, int, int, int, int, int], int]:
+    """The DOS date-time fields for a moment (UTC calendar, even seconds) and the entry
+    time that goes with them: the same fields read as UTC."""
+    t = time.gmtime(int(epoch) // 2 * 2)
+    fields = (t.tm_year, t.tm_mon, t.tm_mday, t.tm_hour, t.tm_min, t.tm_sec)
+    return fields, calendar.timegm(t)
+
+
+def archive(name: str, data: bytes, fields, method=zipfile.ZIP_DEFLATED, external_attr=0x20) -> bytes:
+    """A ZIP archive holding one entry `name` with `data` and the given DOS time."""
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        info = zipfile.ZipInfo(name, date_time=fields)
+        info.compress_type = method
+        info.external_attr = external_attr
+        z.writestr(info, data)
+    return buf.getvalue()
+
+
+@dataclass
+class Listed:
+    local_path: str           # path below the game folder, "\" separators
+    data: bytes
+    folder: str = "Client"    # first server path component, not part of the local path
+    stamp_fields: tuple = ()
+    stamp: int = 0
+    zip_bytes: bytes = b""
+
+    @property
+    def server_path(self) -> str:
+        return f"{self.folder}\\{self.local_path}"
+
+    @property
+    def line(self) -> str:
+        return entry_line(self.server_path, len(self.data), len(self.zip_bytes), self.stamp)
+
+
+@dataclass
+class PatchTree:
+    root: Path
+    files: list[Listed] = field(default_factory=list)
+    when: float = 1_700_000_000  # a fixed moment, so that trees are reproducible
+
+    def add(self, local_path: str, data: bytes, folder: str = "Client") -> Listed:
+        fields, stamp = dos_stamp(self.when)
+        item = Listed(local_path, data, folder, fields, stamp)
+        item.zip_bytes = archive(local_path.rsplit("\\", 1)[-1], data, fields)
+        self.files.append(item)
+        return item
+
+    @property
+    def info(self) -> Path:
+        return Path(self.root) / BASE / "Patchinfo"
+
+    def put(self, rel: str, data: bytes) -> Path:
+        """Any file of the tree, by its path below the server folder ("/" separators)."""
+        path = Path(self.root) / BASE / rel
+        path.parent.mkdir(parents=True, exist_ok=True)
+        path.write_bytes(data)
+        return path
+
+    def put_info(self, name: str, data: bytes) -> Path:
+        return self.put(f"Patchinfo/{name}", data)
+
+    def publish(self, version: int, sections: dict[int, list[Listed]] | None = None,
+                new_files: list[Listed] = (), delete: list[str] = (), kvl_version: str = "1.0") -> None:
+        """Writes the archives, "Version.dat", "UpdateList.dat" (every added file under
+        [ALLFILES]; `sections` and `new_files` for the version-by-version scan) and "KVL.dat"."""
+        for item in self.files:
+            self.put(item.server_path.replace("\\", "/") + ".zip", item.zip_bytes)
+        self.put_info("Version.dat", f"KVL patch version\r\nlive\r\n{version}\r\n".encode())
+        lines = ["[OLDVERSION]", "KVL", "LIVE1", "-", "-", str(version)]
+        for number, items in sorted((sections or {}).items()):
+            lines.append(f"[{number}]")
+            lines += [i.line for i in items]
+        if new_files:
+            lines.append("[NEWFILES]")
+            lines += [i.line for i in new_files]
+        lines.append("[DELETEFILES]")
+        lines += list(delete)
+        lines.append("[ALLFILES]")
+        lines += [i.line for i in self.files]
+        self.put_info("UpdateList.dat", ("\r\n".join(lines) + "\r\n").encode("cp949"))
+        self.put_info("KVL.dat", f"version = {kvl_version}\r\n".encode())
+
+
+def sample(root: Path, stage: Path) -> PatchTree:
+    """The main job's sample: a small game and the shipped programs from the stage folder."""
+    tree = PatchTree(root)
+    for folder in ("data\\script", "data\\map", "Interface\\img\\main"):
+        for n in range(4):
+            name = f"{folder}\\part{n}.dat"
+            tree.add(name, (f"{name} of the sample game\n" * (200 * (n + 1))).encode())
+    tree.add("readme.txt", b"The sample game of the KVL launcher.\r\n")
+    tree.publish(version=7)
+    tree.put_info("Patcher.dat", b"Patcher version 1.0\r\n")
+    for shipped in ("ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "KVL.exe"):
+        if (stage / shipped).exists():
+            tree.put_info(shipped, (stage / shipped).read_bytes())
+    if (stage / "KVL_Release.exe").exists():
+        tree.add("KVL_Release.exe", (stage / "KVL_Release.exe").read_bytes())
+        tree.publish(version=7)
+    return tree
+
+
+if __name__ == "__main__":
+    if len(sys.argv) != 4 or sys.argv[1] != "sample":
+        sys.exit("usage: patchtree.py sample OUTDIR STAGEDIR")
+    sample(Path(sys.argv[2]), Path(sys.argv[3]))
