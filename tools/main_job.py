@@ -1,0 +1,103 @@
+#!/usr/bin/env python3
+"""The main job: the player's road on this machine.
+
+Serves a sample patch tree on the launcher's built-in server address (loopback) with
+nginx, prepares a game folder and starts the programs under Wine. On $DISPLAY it runs
+until the player closes the launcher; without a display it runs under a private Xvfb for
+a while, writes build/run/screenshot.png and ends.
+
+    ./kvl run [--seconds N]
+"""
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import time
+from pathlib import Path
+
+TOP = Path(__file__).resolve().parent.parent
+sys.path.insert(0, str(TOP / "tools"))
+sys.path.insert(0, str(TOP / "tools" / "servers"))
+
+import patchtree  # noqa: E402
+from nginx import Nginx  # noqa: E402
+
+BUILD = TOP / "build"
+STAGE = BUILD / "stage"
+RUN = BUILD / "run"
+
+
+def settings_host() -> str:
+    for line in (BUILD / "win" / "CMakeCache.txt").read_text().splitlines():
+        if line.startswith("KVL_PATCH_HOST:"):
+            return line.split("=", 1)[1]
+    raise SystemExit("build/win is not configured")
+
+
+def start_xvfb():
+    for n in range(120, 200):
+        if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists():
+            break
+    proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+    for _ in range(50):
+        if Path(f"/tmp/.X11-unix/X{n}").exists():
+            break
+        time.sleep(0.1)
+    return proc, f":{n}"
+
+
+def main():
+    parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
+    parser.add_argument("--seconds", type=float, default=12, help="how long to run without a display")
+    args = parser.parse_args()
+
+    host = settings_host()
+    name, _, port = host.partition(":")
+    if name not in ("127.0.0.1", "localhost"):
+        raise SystemExit(f"the programs are built for {host}; the main job serves on loopback only")
+
+    shutil.rmtree(RUN / "server", ignore_errors=True)
+    shutil.rmtree(RUN / "game", ignore_errors=True)
+    patchtree.sample(RUN / "server", STAGE)
+    game = RUN / "game"
+    game.mkdir(parents=True)
+    shutil.copy2(STAGE / "ZervaKVL.bin", game / "ZervaKVL.bin")
+    if (STAGE / "imgdecoder.dll").exists():
+        shutil.copy2(STAGE / "imgdecoder.dll", game / "imgdecoder.dll")
+
+    env = dict(os.environ)
+    env.update(WINEPREFIX=str(RUN / "wineprefix"), WINEDEBUG="-all",
+               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    xvfb = None
+    if not env.get("DISPLAY"):
+        xvfb, env["DISPLAY"] = start_xvfb()
+    if not (RUN / "wineprefix" / "system.reg").exists():
+        print("Creating the Wine prefix of the main job (once)...", flush=True)
+        subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        subprocess.run(["wineserver", "-w"], env=env)
+
+    with Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx") as server:
+        print(f"Patch server: http://{server.host}/{patchtree.BASE}/", flush=True)
+        print(f"Game folder:  {game}", flush=True)
+        launcher = subprocess.Popen(["wine", "ZervaKVL.bin"], cwd=game, env=env)
+        try:
+            if xvfb is None:
+                launcher.wait()
+            else:
+                time.sleep(args.seconds)
+                shot = RUN / "screenshot.png"
+                subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", str(shot)], check=False)
+                print(f"Screenshot:   {shot}", flush=True)
+        finally:
+            subprocess.run(["wineserver", "-k"], env=env, check=False)
+            launcher.wait()
+            if xvfb is not None:
+                xvfb.terminate()
+        for request in server.requests():
+            print(f"  served: {request['status']} {request['request']}")
+
+
+if __name__ == "__main__":
+    main()
