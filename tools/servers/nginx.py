@@ -1,0 +1,163 @@
+"""nginx serving a directory on loopback, for tests and the main job.
+
+    from nginx import Nginx            # with tools/servers on sys.path
+    with Nginx(root) as srv:           # a free port; Nginx(root, port=8470) for a fixed one
+        srv.host                       # "127.0.0.1:PORT", the form the programs take
+        srv.requests()                 # the access log so far, one dict per request
+
+nginx runs in the foreground as a single process with its own prefix (configuration,
+pid, temporary and log files) in `workdir`, a fresh temporary folder unless one is given.
+It listens on 127.0.0.1 only.
+"""
+
+import os
+import shutil
+import socket
+import subprocess
+import tempfile
+import time
+
+LOG_FIELDS = ("request", "status", "bytes", "user_agent", "pragma", "cache_control", "range")
+
+_CONFIG = """\
+daemon off;
+master_process off;
+worker_processes 1;
+{user}
+pid {prefix}/nginx.pid;
+error_log {prefix}/error.log warn;
+
+events {{
+    worker_connections 256;
+}}
+
+http {{
+    default_type application/octet-stream;
+    log_format kvl '$request\\t$status\\t$body_bytes_sent\\t$http_user_agent\\t$http_pragma\\t'
+                   '$http_cache_control\\t$http_range';
+    access_log {prefix}/access.log kvl;
+    client_body_temp_path {prefix}/tmp/body;
+    proxy_temp_path {prefix}/tmp/proxy;
+    fastcgi_temp_path {prefix}/tmp/fastcgi;
+    uwsgi_temp_path {prefix}/tmp/uwsgi;
+    scgi_temp_path {prefix}/tmp/scgi;
+    sendfile on;
+    keepalive_requests 100000;
+
+    server {{
+        listen 127.0.0.1:{port};
+        server_name localhost;
+        root "{root}";
+        location / {{
+        }}
+    }}
+}}
+"""
+
+
+def free_port():
+    """A TCP port on 127.0.0.1 that nobody listens on at this moment."""
+    with socket.socket(socket.AF_INET, socket.SOCK_STREAM) as s:
+        s.bind(("127.0.0.1", 0))
+        return s.getsockname()[1]
+
+
+def write_config(path, root, port, prefix):
+    """Writes an nginx configuration that serves `root` on 127.0.0.1:`port`, with every
+    file nginx writes under `prefix`."""
+    os.makedirs(os.path.join(prefix, "tmp"), exist_ok=True)
+    # nginx running as root switches its worker to the "user"; in single-process mode it
+    # stays root, and saying so keeps it from looking for the distribution's account.
+    user = "user root;" if os.geteuid() == 0 else ""
+    with open(path, "w") as f:
+        f.write(_CONFIG.format(user=user, prefix=prefix, port=port, root=os.path.abspath(root)))
+
+
+class Nginx:
+    """Context manager: nginx serving `root` on 127.0.0.1 while the block runs."""
+
+    def __init__(self, root, port=None, workdir=None, nginx="nginx", start_timeout=10.0):
+        self.root = root
+        self.port = port
+        self._fixed_port = port is not None
+        self._own_workdir = workdir is None
+        self.workdir = workdir or tempfile.mkdtemp(prefix="kvl-nginx-")
+        self._nginx = nginx
+        self._timeout = start_timeout
+        self._process = None
+
+    @property
+    def host(self):
+        return f"127.0.0.1:{self.port}"
+
+    @property
+    def access_log(self):
+        return os.path.join(self.workdir, "access.log")
+
+    @property
+    def error_log(self):
+        return os.path.join(self.workdir, "error.log")
+
+    def requests(self):
+        """The requests logged so far, oldest first: dicts with the keys of LOG_FIELDS
+        ("request" is the request line, e.g. "GET /a.dat HTTP/1.1"; absent headers "-")."""
+        if not os.path.exists(self.access_log):
+            return []
+        with open(self.access_log, encoding="latin-1") as f:
+            return [dict(zip(LOG_FIELDS, line.rstrip("\n").split("\t"))) for line in f if line.strip()]
+
+    def start(self):
+        # Another program may take a free port between our look and nginx's bind; a few
+        # tries with fresh ports settle that.
+        attempts = 1 if self._fixed_port else 5
+        for _ in range(attempts):
+            if not self._fixed_port:
+                self.port = free_port()
+            if self._try_start():
+                return self
+        raise RuntimeError(f"nginx did not start: {self._error_text()}")
+
+    def _try_start(self):
+        conf = os.path.join(self.workdir, "nginx.conf")
+        write_config(conf, self.root, self.port, self.workdir)
+        self._process = subprocess.Popen(
+            [self._nginx, "-p", self.workdir, "-c", conf, "-e", self.error_log],
+            stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+        deadline = time.monotonic() + self._timeout
+        while time.monotonic() < deadline:
+            if self._process.poll() is not None:
+                self._process = None
+                return False
+            try:
+                with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
+                    return True
+            except OSError:
+                time.sleep(0.02)
+        self.stop()
+        return False
+
+    def _error_text(self):
+        try:
+            with open(self.error_log) as f:
+                return f.read().strip()[-2000:]
+        except OSError:
+            return "(no error log)"
+
+    def stop(self):
+        if self._process is not None:
+            self._process.terminate()
+            try:
+                self._process.wait(timeout=5)
+            except subprocess.TimeoutExpired:
+                self._process.kill()
+                self._process.wait()
+            self._process = None
+
+    def __enter__(self):
+        return self.start()
+
+    def __exit__(self, *exc):
+        self.stop()
+        if self._own_workdir:
+            shutil.rmtree(self.workdir, ignore_errors=True)
+        return False
