@@ -1,0 +1,88 @@
+// Fetches one file from the patch server over plain HTTP/1.1 (WinINet, blocking, on the
+// caller's thread) and stores it under a local name.
+//
+// Two forms share one implementation:
+//   - the launcher's (constructed with a DownloadHost): pumps the host's messages after
+//     every read, stops when the application quits, and drives the panel's progress
+//     when asked to;
+//   - the bootstrap's (default-constructed): no progress, no message pump, no quit test.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+#include <wininet.h>
+
+#include "common/http/InternetHandle.h"
+
+class DownloadHost;
+class DownloadProgress;
+class StagedFile;
+
+class CHTTPDown {
+public:
+    CHTTPDown() noexcept;                           // the bootstrap's form
+    explicit CHTTPDown(DownloadHost& host) noexcept; // the launcher's form
+    virtual ~CHTTPDown();
+
+    CHTTPDown(const CHTTPDown&) = delete;
+    CHTTPDown& operator=(const CHTTPDown&) = delete;
+
+    // Fetches `address` (host, optionally ":port", then "/" and the object name; no
+    // scheme; at most 511 characters, host name and object at most 255 each) into
+    // `localPath` (relative to the current folder or absolute).
+    //
+    // Returns 1 when
+    //   - the status was 200 or 206, the body was read to its end and, when the server
+    //     announced a length, exactly that many bytes arrived: localPath then holds the
+    //     body (a read-only file there is replaced);
+    //   - the server announced a length of 0: localPath is not touched;
+    //   - the application began quitting during the body (launcher form): the partial
+    //     body is discarded and localPath is not touched; the host's ReleasePatchData()
+    //     has run.
+    // Returns 0 on every failure, and localPath is then exactly as it was. The body is
+    // written to localPath + ".kvlpart" and put in place only at the end; that file never
+    // outlives the call.
+    //
+    // Messages (AfxMessageBox, OK only): "NotInternetOpen", "NotInternetConnect",
+    // "NotOpenRequest", "CreateFile[<localPath>] Fail!". Every other failure is silent.
+    //
+    // Throws CFileException (from CFile::SetStatus) when localPath exists and cannot be
+    // opened to make it writable, for example while another program holds it open; this
+    // happens when a complete body is about to replace it. Every handle is closed and the
+    // partial file deleted before the exception leaves.
+    //
+    // `expectedSize` is the byte count that stands for 100 % on the current-file bar;
+    // `showProgress` drives the panel's bars and percent text (and g_nLastPercent).
+    // Without a host this form behaves as the bootstrap's.
+    int DownloadFile(const std::string& address, const std::string& localPath,
+                     std::uint32_t expectedSize, bool showProgress);
+
+    // The bootstrap's form: the same steps and results, with no progress, no message pump
+    // and no quit test.
+    int DownloadFile(const std::string& address, const std::string& localPath);
+
+private:
+    enum class BodyEnd { complete, quitting, failed };
+    struct CloseOnExit;
+
+    explicit CHTTPDown(DownloadHost* host) noexcept;
+    int Download(const std::string& address, const std::string& localPath, DownloadHost* host,
+                 DownloadProgress* progress);
+    bool ConnectAndSend();
+    BodyEnd ReadBody(StagedFile& file, DownloadHost* host, DownloadProgress* progress,
+                     std::uint64_t& received);
+
+    char m_szAddress[512];
+    char m_szHost[256];
+    char m_szObject[256];
+    std::uint16_t m_nPort;
+    DWORD m_nService;
+    // Valid only while a download runs.
+    InternetHandle m_hInternet;
+    InternetHandle m_hConnect;
+    InternetHandle m_hRequest;
+
+    DownloadHost* m_pHost;
+};

@@ -1,0 +1,106 @@
+"""Runs the downloader's component tests against real servers on loopback.
+
+    download_servers.py --workdir DIR -- EMULATOR PROGRAM [ARGS...]
+
+Starts the fault-injecting server with the routes below and nginx over a small patch tree,
+runs the command, stops both and exits with the command's status. The Windows test
+program learns where everything is from the environment:
+
+    KVL_TEST_FAULT_HOST    host:port of the fault-injecting server
+    KVL_TEST_FAULT_LOG     its log of request heads (a Windows path)
+    KVL_TEST_FAULT_BODIES  folder holding, at each route's path, the body it serves
+    KVL_TEST_NGINX_HOST    host:port of nginx
+    KVL_TEST_NGINX_ROOT    the tree nginx serves (a Windows path)
+    KVL_TEST_CLOSED_HOST   host:port where nothing listens
+"""
+
+import argparse
+import os
+import shutil
+import subprocess
+import sys
+import tempfile
+
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "servers"))
+from fault_server import FaultServer  # noqa: E402
+from nginx import Nginx, free_port  # noqa: E402
+
+
+def pattern(size, seed):
+    """Bytes of every value, NUL and CR LF included, so that no text-mode step goes unseen."""
+    return bytes((i * 31 + seed) % 256 for i in range(size))
+
+
+# path -> route arguments
+ROUTES = {
+    "/ok.dat": dict(body=pattern(5000, 1)),
+    "/big.dat": dict(body=pattern(10240, 2)),
+    "/no-length.dat": dict(body=pattern(3000, 3), length=None),
+    "/empty.dat": dict(body=b"", length=0),
+    "/partial.dat": dict(status=206, body=pattern(700, 4),
+                         headers=[("Content-Range", "bytes 0-699/2000")]),
+    "/drip.dat": dict(body=pattern(3000, 5), drip=(300, 0.03)),
+    "/nested/dir/file.dat": dict(body=pattern(300, 6)),
+    "/missing.dat": dict(status=404, body=b"<html>not found</html>"),
+    "/error.dat": dict(status=500, body=b"<html>server error</html>"),
+    "/auth.dat": dict(status=401, body=pattern(5000, 7),
+                      headers=[("WWW-Authenticate", 'Basic realm="patch"')]),
+    "/proxy-auth.dat": dict(status=407, body=pattern(5000, 8),
+                            headers=[("Proxy-Authenticate", 'Basic realm="proxy"')]),
+    "/short.dat": dict(body=pattern(2000, 9), length=4000),
+    "/reset.dat": dict(body=pattern(8000, 10), fault="reset", reset_after=3000),
+}
+
+PATCH_TREE = {
+    "KVLClientPatch/LIVE1/Patchinfo/Version.dat": b"KVL\r\nversion\r\n15\r\n",
+    "KVLClientPatch/LIVE1/Data/pack.dat.zip": pattern(200000, 11),
+}
+
+
+def windows_path(path):
+    """The path as Wine's Z: drive shows it."""
+    return "Z:" + os.path.abspath(path).replace("/", "\\")
+
+
+def write_tree(root, files):
+    for relative, content in files.items():
+        path = os.path.join(root, relative.lstrip("/"))
+        os.makedirs(os.path.dirname(path), exist_ok=True)
+        with open(path, "wb") as f:
+            f.write(content)
+
+
+def main():
+    parser = argparse.ArgumentParser()
+    parser.add_argument("--workdir", required=True)
+    parser.add_argument("command", nargs=argparse.REMAINDER)
+    args = parser.parse_args()
+    command = args.command[1:] if args.command[:1] == ["--"] else args.command
+
+    os.makedirs(args.workdir, exist_ok=True)
+    work = tempfile.mkdtemp(prefix="http-servers-", dir=args.workdir)
+    bodies = os.path.join(work, "bodies")
+    tree = os.path.join(work, "tree")
+    log = os.path.join(work, "requests.log")
+    write_tree(bodies, {path: route["body"] for path, route in ROUTES.items()})
+    write_tree(tree, PATCH_TREE)
+
+    with FaultServer(log_path=log) as fault, Nginx(tree, workdir=os.path.join(work, "nginx")) as web:
+        for path, route in ROUTES.items():
+            fault.route(path, **route)
+        env = dict(os.environ,
+                   KVL_TEST_FAULT_HOST=fault.host,
+                   KVL_TEST_FAULT_LOG=windows_path(log),
+                   KVL_TEST_FAULT_BODIES=windows_path(bodies),
+                   KVL_TEST_NGINX_HOST=web.host,
+                   KVL_TEST_NGINX_ROOT=windows_path(tree),
+                   KVL_TEST_CLOSED_HOST=f"127.0.0.1:{free_port()}")
+        status = subprocess.call(command, env=env)
+    # A failed run keeps its servers' files for a look at the logs.
+    if status == 0:
+        shutil.rmtree(work, ignore_errors=True)
+    return status
+
+
+if __name__ == "__main__":
+    sys.exit(main())

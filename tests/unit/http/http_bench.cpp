@@ -1,0 +1,152 @@
+// Throughput of the launcher's form of the downloader (progress on, message pump, panel
+// controls updated after every read) against a bare WinINet loop of 1024-byte reads with
+// one WriteFile each, on the same file and server, alternating in one process.
+//
+//   http_bench.exe ADDRESS ROUNDS
+//
+// Prints one line: bytes=... rounds=... bare_mb_s=... launcher_mb_s=... ratio=...
+// (ratio = launcher throughput / bare throughput).
+#include <cstdio>
+#include <cstdlib>
+#include <string>
+
+#include <windows.h>
+#include <commctrl.h>
+#include <wininet.h>
+
+#include "common/http/CHTTPDown.h"
+#include "common/http/DownloadHost.h"
+#include "common/http/HttpAddress.h"
+#include "common/http/InternetHandle.h"
+#include "framework/WinHandles.h"
+
+namespace {
+double Seconds()
+{
+    LARGE_INTEGER frequency, now;
+    ::QueryPerformanceFrequency(&frequency);
+    ::QueryPerformanceCounter(&now);
+    return static_cast<double>(now.QuadPart) / static_cast<double>(frequency.QuadPart);
+}
+
+// The transport alone: no progress, no pump, no staged file. Returns the bytes stored.
+unsigned long long BareLoop(const std::string& address, const char* localPath)
+{
+    const auto parts = SplitServerAddress(address);
+    if (!parts)
+        return 0;
+    const std::string host(parts->host);
+    const std::string object(parts->object);
+    InternetHandle session(::InternetOpenA("http_bench", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
+    InternetHandle connection(::InternetConnectA(session.Get(), host.c_str(), parts->port, nullptr,
+                                                 nullptr, INTERNET_SERVICE_HTTP, 0, 0));
+    const char* types[] = {"*/*", nullptr};
+    InternetHandle request(::HttpOpenRequestA(
+        connection.Get(), nullptr, object.c_str(), "HTTP/1.1", nullptr, types,
+        INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
+            INTERNET_FLAG_PRAGMA_NOCACHE,
+        0));
+    if (!request || !::HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
+        return 0;
+    ScopedHandle file(::CreateFileA(localPath, GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    char buffer[1024];
+    INTERNET_BUFFERSA record = {};
+    record.dwStructSize = sizeof record;
+    record.lpvBuffer = buffer;
+    unsigned long long total = 0;
+    for (;;) {
+        record.dwBufferLength = sizeof buffer;
+        if (!::InternetReadFileExA(request.Get(), &record, IRF_NO_WAIT, 0) || record.dwBufferLength == 0)
+            break;
+        DWORD written = 0;
+        ::WriteFile(file.Get(), buffer, record.dwBufferLength, &written, nullptr);
+        total += record.dwBufferLength;
+    }
+    return total;
+}
+
+// A window like the launcher's panel: two progress bars and a percent label, with the
+// main window's message pump.
+class PanelHost : public DownloadHost {
+public:
+    explicit PanelHost(std::uint32_t totalBytes) : m_nTotalBytes(totalBytes)
+    {
+        INITCOMMONCONTROLSEX controls = {sizeof controls, ICC_PROGRESS_CLASS};
+        ::InitCommonControlsEx(&controls);
+        m_window = ::CreateWindowExA(0, "STATIC", "bench", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0, 0,
+                                     400, 160, nullptr, nullptr, nullptr, nullptr);
+        m_fileBar = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 10, 360, 20,
+                                      m_window, nullptr, nullptr, nullptr);
+        m_totalBar = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 360,
+                                       20, m_window, nullptr, nullptr, nullptr);
+        m_label = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 70, 100, 20,
+                                    m_window, nullptr, nullptr, nullptr);
+    }
+    ~PanelHost() { ::DestroyWindow(m_window); }
+    PanelHost(const PanelHost&) = delete;
+    PanelHost& operator=(const PanelHost&) = delete;
+
+    bool PumpWaitingMessages() override
+    {
+        MSG msg;
+        while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
+            if (msg.message == WM_QUIT) {
+                ::PostQuitMessage(static_cast<int>(msg.wParam));
+                return false;
+            }
+            ::TranslateMessage(&msg);
+            ::DispatchMessageA(&msg);
+        }
+        return true;
+    }
+    void ReleasePatchData() override {}
+    std::uint32_t GetTotalBytes() const override { return m_nTotalBytes; }
+    std::uint32_t GetDoneBytes() const override { return 0; }
+    void SetFileProgress(int percent) override { ::SendMessageA(m_fileBar, PBM_SETPOS, percent, 0); }
+    void SetTotalProgress(int percent) override { ::SendMessageA(m_totalBar, PBM_SETPOS, percent, 0); }
+    void SetPercentText(const std::string& text) override { ::SetWindowTextA(m_label, text.c_str()); }
+
+private:
+    std::uint32_t m_nTotalBytes;
+    HWND m_window;
+    HWND m_fileBar;
+    HWND m_totalBar;
+    HWND m_label;
+};
+}
+
+int main(int argc, char** argv)
+{
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: http_bench ADDRESS ROUNDS\n");
+        return 2;
+    }
+    const std::string address = argv[1];
+    const int rounds = std::atoi(argv[2]);
+
+    const unsigned long long bytes = BareLoop(address, "bench_bare.dat"); // warms both ends
+    if (bytes == 0) {
+        std::fprintf(stderr, "http_bench: nothing fetched from %s\n", address.c_str());
+        return 1;
+    }
+    PanelHost host(static_cast<std::uint32_t>(bytes));
+    CHTTPDown down(host);
+
+    double bare = 0, launcher = 0;
+    for (int i = 0; i < rounds; ++i) {
+        double start = Seconds();
+        if (BareLoop(address, "bench_bare.dat") != bytes)
+            return 1;
+        bare += Seconds() - start;
+
+        start = Seconds();
+        if (down.DownloadFile(address, "bench_launcher.dat", static_cast<std::uint32_t>(bytes), true) != 1)
+            return 1;
+        launcher += Seconds() - start;
+    }
+    const double megabytes = static_cast<double>(bytes) * rounds / 1e6;
+    std::printf("bytes=%llu rounds=%d bare_mb_s=%.2f launcher_mb_s=%.2f ratio=%.3f\n", bytes, rounds,
+                megabytes / bare, megabytes / launcher, bare / launcher);
+    return 0;
+}
