@@ -169,8 +169,14 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     int announced = 0;
     const bool lengthAnnounced =
         QueryDecimal(m_hRequest.Get(), HTTP_QUERY_CONTENT_LENGTH, announced);
+    int status = 0;
+    const bool statusKnown = QueryDecimal(m_hRequest.Get(), HTTP_QUERY_STATUS_CODE, status);
+    const bool success =
+        statusKnown && (status == HTTP_STATUS_OK || status == HTTP_STATUS_PARTIAL_CONTENT);
+    // An empty body leaves nothing to store; only a successful response may report it as
+    // stored, or an empty "404" would pass for the file.
     if (lengthAnnounced && announced == 0)
-        return 1;
+        return success ? 1 : 0;
 
     StagedFile file(localPath);
     if (!file.Create()) {
@@ -178,15 +184,12 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
         return 0;
     }
 
-    int status = 0;
-    if (!QueryDecimal(m_hRequest.Get(), HTTP_QUERY_STATUS_CODE, status))
-        return 0;
     if (status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) {
         // No credentials are ever sent: empty the response, then give up.
         DrainBody(m_hRequest.Get(), host);
         return 0;
     }
-    if (status != HTTP_STATUS_OK && status != HTTP_STATUS_PARTIAL_CONTENT)
+    if (!success)
         return 0;
 
     std::uint64_t received = 0;

@@ -42,6 +42,7 @@ ROUTES = {
     "/drip.dat": dict(body=pattern(3000, 5), drip=(300, 0.03)),
     "/nested/dir/file.dat": dict(body=pattern(300, 6)),
     "/missing.dat": dict(status=404, body=b"<html>not found</html>"),
+    "/missing-empty.dat": dict(status=404, body=b"", length=0),
     "/error.dat": dict(status=500, body=b"<html>server error</html>"),
     "/auth.dat": dict(status=401, body=pattern(5000, 7),
                       headers=[("WWW-Authenticate", 'Basic realm="patch"')]),

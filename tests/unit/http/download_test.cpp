@@ -285,6 +285,7 @@ INSTANTIATE_TEST_SUITE_P(
     Responses, FailureTest,
     ::testing::Values(
         FailureCase{"NotFound", Server::fault, "/missing.dat", {}},
+        FailureCase{"NotFoundWithLengthZero", Server::fault, "/missing-empty.dat", {}},
         FailureCase{"ServerError", Server::fault, "/error.dat", {}},
         FailureCase{"Unauthorized", Server::fault, "/auth.dat", {}},
         FailureCase{"ProxyAuthenticationRequired", Server::fault, "/proxy-auth.dat", {}},
