@@ -1,0 +1,53 @@
+#include "bootstrap/QuorlinDlg.h"
+
+#include "bootstrap/LauncherFiles.h"
+#include "bootstrap/resource.h"
+#include "framework/AfxMessageBox.h"
+#include "kvl_settings.h"
+
+namespace {
+constexpr UINT_PTR kUpdateTimer = 0;
+constexpr UINT kUpdateDelayMs = 100;
+
+// The server address of a file in the published tree's information folder.
+std::string PatchInfoAddress(const char* fileName)
+{
+    return std::string(KVL_PATCH_HOST) + "/" + KVL_SERVER_BASE + "Patchinfo/" + fileName;
+}
+} // namespace
+
+CQuorlinDlg::CQuorlinDlg() noexcept : CDialog(IDD_QUORLIN_DIALOG) {}
+
+BOOL CQuorlinDlg::OnInitDialog()
+{
+    CDialog::OnInitDialog();
+    m_strUrlLauncher = PatchInfoAddress(kLauncherFile);
+    m_strUrlDecoder = PatchInfoAddress(kDecoderFile);
+    m_strUrlSkin = PatchInfoAddress(kSkinFile);
+    m_strUrlPatcher = PatchInfoAddress(kPatcherFile);
+    // The window shows itself before the work starts on the first tick.
+    ::SetTimer(m_hWnd, kUpdateTimer, kUpdateDelayMs, nullptr);
+    return TRUE;
+}
+
+bool CQuorlinDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
+{
+    if (msg == WM_TIMER && wp == kUpdateTimer) {
+        OnUpdateTimer();
+        return false;
+    }
+    return CDialog::WindowProc(msg, wp, lp, result);
+}
+
+void CQuorlinDlg::OnUpdateTimer()
+{
+    // Once only; killing the timer also drops a tick already waiting, so the message
+    // boxes below, which dispatch messages while they wait, cannot start a second run.
+    ::KillTimer(m_hWnd, kUpdateTimer);
+    UpdateSequence();
+    if (!LauncherPresent())
+        AfxMessageBox("Cannot Find ZervaKVL.bin!");
+    StartLauncher();
+    // The modal loop ends on the quit request, and the program with it.
+    ::PostQuitMessage(0);
+}

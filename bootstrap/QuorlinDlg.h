@@ -1,0 +1,35 @@
+// The bootstrap's window (template 102): one line of text while the update runs on the
+// first tick of its timer, then the start of the launcher.
+#pragma once
+
+#include <string>
+
+#include "framework/CDialog.h"
+
+class CHTTPDown;
+
+class CQuorlinDlg : public CDialog {
+public:
+    CQuorlinDlg() noexcept;
+
+protected:
+    BOOL OnInitDialog() override;
+    bool WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result) override;
+
+private:
+    void OnUpdateTimer();
+
+    // Brings the launcher's files up to the server's version, reporting each failure.
+    void UpdateSequence();
+    // Fetches the launcher, the library and the skin, each whatever the others gave.
+    // 1 when all three arrived; otherwise it reports the failure and returns 0.
+    int FetchLauncherFiles(CHTTPDown& download);
+    // Replaces this process by the launcher, handing on the argument text. Returns only
+    // when the launcher was not started, after saying so.
+    void StartLauncher();
+
+    std::string m_strUrlLauncher;
+    std::string m_strUrlDecoder;
+    std::string m_strUrlSkin;
+    std::string m_strUrlPatcher;
+};
