@@ -49,7 +49,8 @@ public:
     CFile& operator=(CFile&&) noexcept;
 
     // Opens `path`; false on failure, with the reason in *error when given.
-    // A file that is already open is closed first.
+    // A file that is already open is closed first. The open file is never inherited by
+    // programs this one starts.
     virtual bool Open(const std::string& path, unsigned openFlags, CFileException* error = nullptr);
     // Closes the file; throws when the system refuses. Closing a closed file does nothing.
     virtual void Close();
@@ -66,7 +67,7 @@ public:
     // Returns the new position from the start.
     virtual std::uint64_t Seek(std::int64_t offset, SeekPosition from);
     std::uint64_t SeekToBegin() { return Seek(0, begin); }
-    std::uint64_t GetPosition() const;
+    virtual std::uint64_t GetPosition() const;
     std::uint64_t GetLength() const;
     void Flush();
 
@@ -81,6 +82,9 @@ public:
     static void Rename(const std::string& from, const std::string& to);
 
 protected:
+    // Open, or throw what it reported. Constructors of derived classes call it so that
+    // their own Open runs (a base constructor would reach CFile::Open only).
+    void OpenOrThrow(const std::string& path, unsigned openFlags);
     [[noreturn]] void ThrowLastError() const;
 
     FileHandle m_handle;
