@@ -1,0 +1,632 @@
+"""System-test harness: the real Windows programs under Wine, driven from pytest.
+
+Fixtures (conftest.py)
+    wine        the session's Wine set-up (WineSession): prefix, display, wineserver.
+                Every test that uses it is skipped when build/win has not been built.
+    driver      a Driver for this test; at the end it ends the driver and every program
+                it started. When the test failed, a screenshot goes to tmp_path.
+    game_dir    an empty scratch game folder (GameFolder): .path, .win (Z:\\...).
+    registry    a Registry on the test prefix; keys it set are deleted at the end.
+    stage       the installed stage folder (build/stage); skips when it is missing.
+
+Driver (one kvldriver.exe inside Wine; it watches the started program and every
+process that program starts in turn, e.g. bootstrap -> launcher -> game)
+    pid = driver.start(program, args="", cwd=None, command_line=None)
+        program: Path or Windows path; cwd defaults to the program's folder;
+        command_line defaults to '"<program>" <args>'.
+    w = driver.wait_window("ZervaKVL", timeout=10)  -> Window (title or class part)
+    driver.windows(everyone=False)                  -> [Window]
+    driver.boxes() / driver.wait_boxes(n, timeout)  -> [Box] (title, text, answer ...)
+    driver.box_texts()                              -> [str]
+    driver.auto_answer(False)                       leave boxes open (answer_box later)
+    driver.answer_box(box)                          press its OK
+    driver.click(hwnd, control_id)                  as a player: refused when hidden,
+                                                    disabled or behind a modal window
+    driver.command(hwnd, id), driver.sysmenu(hwnd, id), driver.post(hwnd, msg, w, l),
+    driver.send(hwnd, msg, w, l) -> int
+    driver.text(hwnd, control_id=None)              -> Control (.text, .enabled, .visible)
+    driver.wait_text(hwnd, control_id, expected, timeout)  expected: str or predicate
+    driver.children(hwnd), driver.control(hwnd, id) -> Control (rect in parent client coords)
+    driver.wait_exit(timeout, pid=None)             -> exit code (None when unknown)
+    driver.wait_all_exit(timeout)                   -> [Process]
+    driver.alive(pid=None), driver.process(pid=None), driver.processes(everyone=False)
+    driver.kill(pid=None), driver.cursor(x, y), driver.move(hwnd, x, y)
+    Failures raise DriverError; waits that run out raise DriverTimeout, whose text lists
+    the windows and boxes on screen at that moment.
+
+Other helpers
+    winpath(path)                       Linux path -> "Z:\\..." as Wine sees it
+    screenshot(path, display=None)      the whole screen of the harness's display
+    wait_until(predicate, timeout, what) poll a Python condition
+    Registry: set(key, value, name=None, kind="REG_SZ"), get(key, name=None), delete(key)
+        keys as "HKCU\\SOFTWARE\\Tandro\\KVL"; name None is the default value.
+    WM_* and ID* constants for post/command.
+
+Locations can be moved with KVL_BUILD_WIN (default build/win), KVL_STAGE (build/stage)
+and KVL_WINEPREFIX (the build tree's prefix, the one ctest uses).
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import fcntl
+import json
+import os
+import queue
+import shutil
+import subprocess
+import tempfile
+import threading
+import time
+from pathlib import Path
+from typing import Any, Callable, Optional, Union
+
+ROOT = Path(__file__).resolve().parents[2]
+BUILD_WIN = Path(os.environ.get("KVL_BUILD_WIN", ROOT / "build" / "win"))
+STAGE = Path(os.environ.get("KVL_STAGE", ROOT / "build" / "stage"))
+DRIVER_DIR = BUILD_WIN / "tests" / "driver"
+DRIVER_EXE = DRIVER_DIR / "kvldriver.exe"
+LAB_EXE = DRIVER_DIR / "driverlab.exe"
+WINEPREFIX = Path(os.environ.get("KVL_WINEPREFIX", BUILD_WIN / "wineprefix"))
+
+# Messages and identifiers for post(), command() and sysmenu().
+WM_CLOSE = 0x0010
+WM_COMMAND = 0x0111
+WM_SYSCOMMAND = 0x0112
+WM_TIMER = 0x0113
+WM_MOUSEMOVE = 0x0200
+WM_LBUTTONDOWN = 0x0201
+WM_LBUTTONUP = 0x0202
+WM_KEYDOWN = 0x0100
+WM_KEYUP = 0x0101
+MK_LBUTTON = 0x0001
+SC_MINIMIZE = 0xF020
+SC_RESTORE = 0xF120
+SC_CLOSE = 0xF060
+IDOK = 1
+IDCANCEL = 2
+VK_ESCAPE = 0x1B
+VK_RETURN = 0x0D
+
+# The persistent wineserver ends this long after the last Wine program of the session.
+SERVER_LINGER_S = 5
+# Allowance on top of a command's own wait: Wine itself can be slow to answer.
+ANSWER_MARGIN_S = 15.0
+# The first start in a fresh prefix takes a while.
+DRIVER_START_S = 120.0
+
+
+def makelparam(low: int, high: int) -> int:
+    """The LPARAM of two 16-bit values (mouse coordinates, for instance)."""
+    return ((high & 0xFFFF) << 16) | (low & 0xFFFF)
+
+
+def winpath(path: Union[str, os.PathLike]) -> str:
+    """The Windows form of a Linux path: Wine's drive Z: is the Linux root."""
+    return "Z:" + str(Path(path).resolve()).replace("/", "\\")
+
+
+def wait_until(predicate: Callable[[], Any], timeout: float, what: str = "condition",
+               interval: float = 0.05) -> Any:
+    """Polls until predicate() is true and returns its value; AssertionError on timeout."""
+    deadline = time.monotonic() + timeout
+    while True:
+        value = predicate()
+        if value:
+            return value
+        if time.monotonic() >= deadline:
+            raise AssertionError(f"{what} not reached within {timeout} s")
+        time.sleep(interval)
+
+
+def screenshot(path: Union[str, os.PathLike], display: Optional[str] = None) -> Path:
+    """Saves the whole screen as an image file (PNG by its name) and returns its path."""
+    env = dict(os.environ)
+    if display:
+        env["DISPLAY"] = display
+    subprocess.run(["import", "-window", "root", str(path)], env=env, check=True,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, timeout=30)
+    return Path(path)
+
+
+# ---------------------------------------------------------------------------------------
+# Records the driver answers with
+
+
+@dataclasses.dataclass(frozen=True)
+class Rect:
+    left: int
+    top: int
+    right: int
+    bottom: int
+
+    @property
+    def width(self) -> int:
+        return self.right - self.left
+
+    @property
+    def height(self) -> int:
+        return self.bottom - self.top
+
+
+def _rect(value) -> Optional[Rect]:
+    return Rect(*value) if value is not None else None
+
+
+@dataclasses.dataclass(frozen=True)
+class Window:
+    """A top-level window; rect in screen coordinates."""
+    hwnd: int
+    pid: int
+    title: str
+    cls: str
+    visible: bool
+    enabled: bool
+    owner: int
+    box: bool
+    rect: Rect
+
+    @classmethod
+    def of(cls, d: dict) -> "Window":
+        return cls(d["hwnd"], d["pid"], d["title"], d["class"], d["visible"], d["enabled"],
+                   d["owner"], d["box"], _rect(d["rect"]))
+
+
+@dataclasses.dataclass(frozen=True)
+class Control:
+    """A child window; rect in the client coordinates of its parent (None from text())."""
+    hwnd: int
+    id: int
+    cls: str
+    text: str
+    visible: bool
+    enabled: bool
+    parent: Optional[int] = None
+    rect: Optional[Rect] = None
+
+    @classmethod
+    def of(cls, d: dict) -> "Control":
+        return cls(d["hwnd"], d["id"], d["class"], d["text"], d["visible"], d["enabled"],
+                   d.get("parent"), _rect(d.get("rect")))
+
+
+@dataclasses.dataclass(frozen=True)
+class Box:
+    """A message box as recorded when it was first shown; time in ms since driver start,
+    answer the button pressed (0 while unanswered), open whether it is still there."""
+    hwnd: int
+    pid: int
+    title: str
+    text: str
+    time: int
+    answer: int
+    open: bool
+
+    @classmethod
+    def of(cls, d: dict) -> "Box":
+        return cls(d["hwnd"], d["pid"], d["title"], d["text"], d["time"], d["answer"], d["open"])
+
+
+@dataclasses.dataclass(frozen=True)
+class Process:
+    pid: int
+    parent: int
+    name: str
+    alive: bool
+    exit_code: Optional[int]
+    tracked: Optional[bool] = None   # only in processes(everyone=True)
+
+    @classmethod
+    def of(cls, d: dict) -> "Process":
+        return cls(d["pid"], d["parent"], d["name"], d["alive"], d["exit_code"], d.get("tracked"))
+
+
+class DriverError(Exception):
+    """The driver refused a command, or the driver itself failed."""
+
+
+class DriverTimeout(DriverError):
+    """A wait ran out of time."""
+
+
+# ---------------------------------------------------------------------------------------
+# The Wine session
+
+
+class WineSession:
+    """Environment for Wine programs of the test prefix, a display, and a wineserver that
+    stays up between programs (each cold start of Wine costs about half a second)."""
+
+    def __init__(self, prefix: Path = WINEPREFIX):
+        self.prefix = Path(prefix)
+        self.env = dict(os.environ)
+        self.env.update({
+            "WINEPREFIX": str(self.prefix),
+            "WINEDEBUG": "-all",
+            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
+        })
+        self._xvfb: Optional[subprocess.Popen] = None
+        self._server: Optional[subprocess.Popen] = None
+
+    @property
+    def display(self) -> str:
+        return self.env["DISPLAY"]
+
+    def open(self) -> "WineSession":
+        if not self.env.get("DISPLAY"):
+            self._start_xvfb()
+        self._make_prefix()
+        self.ensure_server()
+        self._unmanage_windows()
+        return self
+
+    def _unmanage_windows(self) -> None:
+        # Without a window manager (Xvfb has none) Wine waits two seconds for one on every
+        # window it hides or destroys, unless it leaves the windows unmanaged.
+        self.run(["reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
+
+    def close(self) -> None:
+        # The wineserver is left to end by itself once the session's programs are gone;
+        # killing it would kill programs of anybody else who shares the prefix.
+        if self._xvfb is not None:
+            self._xvfb.terminate()
+            try:
+                self._xvfb.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._xvfb.kill()
+            self._xvfb = None
+
+    def _start_xvfb(self) -> None:
+        number = 90 + os.getpid() % 400
+        while Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
+            number += 1
+        self._xvfb = subprocess.Popen(
+            ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        wait_until(lambda: Path(f"/tmp/.X11-unix/X{number}").exists() or self._xvfb.poll() is not None,
+                   10, "Xvfb start")
+        if self._xvfb.poll() is not None:
+            raise RuntimeError(f"Xvfb :{number} did not start")
+        self.env["DISPLAY"] = f":{number}"
+
+    def _make_prefix(self) -> None:
+        if (self.prefix / "system.reg").exists():
+            return
+        self.prefix.parent.mkdir(parents=True, exist_ok=True)
+        # The same lock as the build tree's wine-run.sh, so that the two never race.
+        with open(f"{self.prefix}.lock", "w") as lock:
+            fcntl.flock(lock, fcntl.LOCK_EX)
+            if not (self.prefix / "system.reg").exists():
+                subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
+                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
+                subprocess.run(["wineserver", "-w"], env=self.env, stdin=subprocess.DEVNULL, timeout=300)
+
+    def ensure_server(self) -> None:
+        """Starts a lingering wineserver unless one of ours still runs. When somebody
+        else's server runs, ours gives way at once (it cannot take the prefix's lock), and
+        Wine programs use theirs."""
+        if self._server is not None and self._server.poll() is None:
+            return
+        self._server = subprocess.Popen(
+            ["wineserver", "-f", f"-p{SERVER_LINGER_S}"], env=self.env, stdin=subprocess.DEVNULL,
+            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
+        # A program started before the socket is there starts a server of its own and
+        # then waits seconds for the two to sort themselves out. The server works in its
+        # socket's folder, so its working folder shows when it is ready.
+        socket = Path(f"/proc/{self._server.pid}/cwd/socket")
+        deadline = time.monotonic() + 10
+        while self._server.poll() is None and time.monotonic() < deadline:
+            try:
+                if socket.exists():
+                    break
+            except OSError:
+                pass
+            time.sleep(0.01)
+
+    def run(self, args: list[str], timeout: float = 60, check: bool = True) -> subprocess.CompletedProcess:
+        """Runs a Wine program (wine <args>) to its end; stdout and stderr come back as text.
+
+        Standard error goes to a file, not a pipe: with a pipe there, every Wine start
+        takes about 1.5 s instead of 0.05 s (6 s for the first one of a server)."""
+        self.ensure_server()
+        with tempfile.TemporaryFile() as errors:
+            result = subprocess.run(["wine", *args], env=self.env, stdin=subprocess.DEVNULL,
+                                    stdout=subprocess.PIPE, stderr=errors, timeout=timeout, text=True,
+                                    errors="replace")
+            errors.seek(0)
+            result.stderr = errors.read().decode(errors="replace")
+        if check and result.returncode != 0:
+            raise RuntimeError(f"wine {' '.join(args)} failed ({result.returncode}): {result.stdout}{result.stderr}")
+        return result
+
+    def screenshot(self, path: Union[str, os.PathLike]) -> Path:
+        return screenshot(path, self.display)
+
+
+class Registry:
+    """Keys and values of the test prefix's registry, through Wine's reg.exe. Keys set
+    here are deleted again by cleanup() (the registry fixture calls it)."""
+
+    def __init__(self, wine: WineSession):
+        self._wine = wine
+        self._made: list[str] = []
+
+    def set(self, key: str, value: str, name: Optional[str] = None, kind: str = "REG_SZ") -> None:
+        which = ["/ve"] if name is None else ["/v", name]
+        self._wine.run(["reg", "add", key, *which, "/t", kind, "/d", value, "/f"])
+        if key not in self._made:
+            self._made.append(key)
+
+    def get(self, key: str, name: Optional[str] = None) -> Optional[str]:
+        """The value's data as reg.exe shows it, or None when key or value is missing."""
+        which = ["/ve"] if name is None else ["/v", name]
+        result = self._wine.run(["reg", "query", key, *which], check=False)
+        if result.returncode != 0:
+            return None
+        for line in result.stdout.splitlines():
+            parts = line.strip().split(None, 2)
+            if len(parts) >= 2 and parts[1].startswith("REG_"):
+                return parts[2] if len(parts) == 3 else ""
+        return None
+
+    def delete(self, key: str) -> None:
+        self._wine.run(["reg", "delete", key, "/f"], check=False)
+
+    def cleanup(self) -> None:
+        for key in reversed(self._made):
+            self.delete(key)
+        self._made.clear()
+
+
+@dataclasses.dataclass(frozen=True)
+class GameFolder:
+    """A scratch game folder. `game_dir / "cfg"` is a Path inside it."""
+    path: Path
+
+    @property
+    def win(self) -> str:
+        return winpath(self.path)
+
+    def __truediv__(self, relative: str) -> Path:
+        return self.path / relative
+
+
+# ---------------------------------------------------------------------------------------
+# The driver
+
+
+class Driver:
+    """One kvldriver.exe under Wine and the programs it starts. Close it (or use it as a
+    context manager): that ends the driver and every process it started."""
+
+    def __init__(self, wine: WineSession, log_path: Optional[Path] = None):
+        if not DRIVER_EXE.exists():
+            raise DriverError(f"{DRIVER_EXE} is not built")
+        wine.ensure_server()
+        self.wine = wine
+        self.pid: Optional[int] = None          # the last program started
+        self._log = open(log_path, "wb") if log_path else subprocess.DEVNULL
+        self._proc = subprocess.Popen(["wine", str(DRIVER_EXE)], cwd=DRIVER_DIR, env=wine.env,
+                                      stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log)
+        self._answers: "queue.Queue[Optional[str]]" = queue.Queue()
+        self._stray: list[str] = []
+        threading.Thread(target=self._read, daemon=True).start()
+        hello = self._answer("start-up", DRIVER_START_S)
+        self.driver_pid = hello["pid"]
+
+    # -- plumbing -----------------------------------------------------------------------
+
+    def _read(self) -> None:
+        for raw in self._proc.stdout:
+            line = raw.decode("utf-8", errors="replace").strip()
+            if line.startswith("{"):
+                self._answers.put(line)
+            elif line:
+                self._stray.append(line)
+        self._answers.put(None)
+
+    def _answer(self, what: str, timeout: float) -> dict:
+        try:
+            line = self._answers.get(timeout=timeout)
+        except queue.Empty:
+            self._kill()
+            raise DriverError(f"driver gave no answer to {what} within {timeout} s") from None
+        if line is None:
+            raise DriverError(f"driver ended while answering {what} (exit {self._proc.poll()})")
+        answer = json.loads(line)
+        if not answer["ok"]:
+            kind = DriverTimeout if answer.get("timeout") else DriverError
+            raise kind(f"{what}: {answer['error']}")
+        return answer
+
+    def call(self, *args: Union[str, int], wait: float = 0.0) -> dict:
+        """Sends one command (name and arguments) and returns its answer. `wait` is how long
+        the command itself may take, on top of the usual allowance."""
+        fields = [str(a) for a in args]
+        for field in fields:
+            if "\t" in field or "\n" in field or "\r" in field:
+                raise ValueError(f"driver arguments cannot hold tabs or line ends: {field!r}")
+        if self._proc.poll() is not None:
+            raise DriverError(f"driver has ended (exit {self._proc.returncode})")
+        self._proc.stdin.write(("\t".join(fields) + "\n").encode("utf-8"))
+        self._proc.stdin.flush()
+        return self._answer(fields[0], wait + ANSWER_MARGIN_S)
+
+    def _wait(self, *args: Union[str, int], timeout: float) -> dict:
+        try:
+            return self.call(*args, wait=timeout)
+        except DriverTimeout as error:
+            raise DriverTimeout(f"{error}\n{self.describe()}") from None
+
+    def describe(self) -> str:
+        """What is on screen: the started programs' windows and the boxes seen so far."""
+        try:
+            windows = [w for w in self.windows() if w.visible]
+            boxes = self.boxes()
+        except DriverError as error:
+            return f"(driver cannot tell: {error})"
+        lines = ["windows:"] + [f"  {w.hwnd} {w.cls!r} {w.title!r} pid {w.pid}" for w in windows]
+        lines += ["boxes:"] + [f"  {b.title!r}: {b.text!r} (answer {b.answer})" for b in boxes]
+        if self._stray:
+            lines += ["stray output:"] + [f"  {s}" for s in self._stray]
+        return "\n".join(lines)
+
+    @staticmethod
+    def _ms(seconds: float) -> int:
+        return max(0, int(seconds * 1000))
+
+    # -- commands -----------------------------------------------------------------------
+
+    def start(self, program: Union[str, os.PathLike], args: str = "", cwd: Union[str, os.PathLike, None] = None,
+              command_line: Optional[str] = None) -> int:
+        """Starts a program; returns its pid. Linux paths are turned into Windows ones."""
+        win_program = program if isinstance(program, str) else winpath(program)
+        if cwd is None:
+            win_cwd = win_program.rsplit("\\", 1)[0]
+        else:
+            win_cwd = cwd if isinstance(cwd, str) else winpath(cwd)
+        if command_line is None:
+            command_line = f'"{win_program}"' + (f" {args}" if args else "")
+        self.pid = self.call("start", win_cwd, win_program, command_line)["pid"]
+        return self.pid
+
+    def wait_window(self, match: str, timeout: float = 10.0) -> Window:
+        """The first shown window (not a message box) whose title or class holds `match`."""
+        return Window.of(self._wait("wait-window", match, self._ms(timeout), timeout=timeout))
+
+    def windows(self, everyone: bool = False) -> list[Window]:
+        args = ("windows", "all") if everyone else ("windows",)
+        return [Window.of(w) for w in self.call(*args)["windows"]]
+
+    def boxes(self) -> list[Box]:
+        return [Box.of(b) for b in self.call("boxes")["boxes"]]
+
+    def wait_boxes(self, count: int, timeout: float = 10.0) -> list[Box]:
+        """Waits until `count` boxes have been seen in all; returns every box so far."""
+        return [Box.of(b) for b in self._wait("wait-box", count, self._ms(timeout), timeout=timeout)["boxes"]]
+
+    def box_texts(self) -> list[str]:
+        return [b.text for b in self.boxes()]
+
+    def auto_answer(self, on: bool) -> None:
+        self.call("auto", "on" if on else "off")
+
+    def answer_box(self, box: Box) -> None:
+        self.click(box.hwnd, IDOK)
+
+    def click(self, hwnd: int, control_id: int) -> None:
+        self.call("click", hwnd, control_id)
+
+    def command(self, hwnd: int, command_id: int) -> None:
+        self.call("command", hwnd, command_id)
+
+    def sysmenu(self, hwnd: int, command_id: int) -> None:
+        self.call("sysmenu", hwnd, command_id)
+
+    def post(self, hwnd: int, message: int, wparam: int = 0, lparam: int = 0) -> None:
+        self.call("post", hwnd, message, wparam, lparam)
+
+    def send(self, hwnd: int, message: int, wparam: int = 0, lparam: int = 0, timeout: float = 5.0) -> int:
+        """SendMessage for messages without pointers; returns the result."""
+        return self.call("send", hwnd, message, wparam, lparam, self._ms(timeout), wait=timeout)["result"]
+
+    def text(self, hwnd: int, control_id: Optional[int] = None) -> Control:
+        args = ("text", hwnd) if control_id is None else ("text", hwnd, control_id)
+        return Control.of(self.call(*args))
+
+    def wait_text(self, hwnd: int, control_id: Optional[int], expected: Union[str, Callable[[str], bool]],
+                  timeout: float = 10.0) -> str:
+        """Polls a text until it equals `expected` (or `expected(text)` holds); returns it."""
+        check = expected if callable(expected) else (lambda text: text == expected)
+        seen: list[str] = []
+
+        def matches():
+            seen.append(self.text(hwnd, control_id).text)
+            return check(seen[-1])
+        try:
+            wait_until(matches, timeout, "text")
+        except AssertionError:
+            raise DriverTimeout(f"text of {hwnd}/{control_id} is {seen[-1]!r}, expected {expected!r}\n"
+                                f"{self.describe()}") from None
+        return seen[-1]
+
+    def children(self, hwnd: int) -> list[Control]:
+        return [Control.of(c) for c in self.call("children", hwnd)["children"]]
+
+    def control(self, hwnd: int, control_id: int) -> Control:
+        for child in self.children(hwnd):
+            if child.id == control_id:
+                return child
+        raise DriverError(f"no control {control_id} in window {hwnd}")
+
+    def wait_exit(self, timeout: float = 10.0, pid: Optional[int] = None) -> Optional[int]:
+        args = ("wait-exit", self._ms(timeout)) + (() if pid is None else (pid,))
+        return self._wait(*args, timeout=timeout)["exit_code"]
+
+    def wait_all_exit(self, timeout: float = 10.0) -> list[Process]:
+        """Waits until the started program and all it started have ended."""
+        return [Process.of(p) for p in self._wait("wait-exit", self._ms(timeout), "all", timeout=timeout)["processes"]]
+
+    def process(self, pid: Optional[int] = None) -> Process:
+        return Process.of(self.call(*(("alive",) if pid is None else ("alive", pid))))
+
+    def alive(self, pid: Optional[int] = None) -> bool:
+        return self.process(pid).alive
+
+    def processes(self, everyone: bool = False) -> list[Process]:
+        args = ("processes", "all") if everyone else ("processes",)
+        return [Process.of(p) for p in self.call(*args)["processes"]]
+
+    def kill(self, pid: Optional[int] = None) -> None:
+        self.call(*(("kill",) if pid is None else ("kill", pid)))
+
+    def cursor(self, x: int, y: int) -> tuple[int, int]:
+        answer = self.call("cursor", x, y)
+        return answer["x"], answer["y"]
+
+    def move(self, hwnd: int, x: int, y: int) -> None:
+        self.call("move", hwnd, x, y)
+
+    # -- the end ------------------------------------------------------------------------
+
+    def close(self) -> None:
+        """Ends every started process and the driver. The driver's job object kills the
+        started processes even if the driver has to be killed itself."""
+        if self._proc.poll() is None:
+            try:
+                self.call("quit")
+            except (DriverError, OSError):
+                pass
+            try:
+                self._proc.wait(timeout=10)
+            except subprocess.TimeoutExpired:
+                self._kill()
+        for stream in (self._proc.stdin, self._proc.stdout):
+            try:
+                stream.close()
+            except OSError:
+                pass
+        if self._log is not subprocess.DEVNULL:
+            self._log.close()
+
+    def _kill(self) -> None:
+        self._proc.kill()
+        self._proc.wait(timeout=10)
+
+    def __enter__(self) -> "Driver":
+        return self
+
+    def __exit__(self, *exc) -> None:
+        self.close()
+
+
+def require(path: Path, what: str) -> Path:
+    """The path, or a pytest skip when it has not been built."""
+    if not path.exists():
+        import pytest
+        pytest.skip(f"{what} is not built ({path}); run ./kvl build")
+    return path
+
+
+def have_wine() -> bool:
+    return shutil.which("wine") is not None and shutil.which("wineserver") is not None
