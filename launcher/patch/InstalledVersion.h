@@ -1,0 +1,11 @@
+// The installed patch version: line 6 of the header of the applied update list
+// ("UpdateList.dat"), whose first line carries "[OLDVERSION]". Portable.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+// Reads the version from the list at `path`: when its first line contains "[OLDVERSION]",
+// the sixth line read with atoi (see InfoNumbers::ToInt32). 0 when the file is missing,
+// its first line lacks the marker, or it ends before a sixth line.
+std::int32_t ReadInstalledVersion(const std::string& path);

@@ -1,0 +1,14 @@
+// The version file ("Version.dat", fetched as "tempversion.dat"): line 3 holds the
+// published patch version, an integer; every other line is text the launcher ignores.
+// Portable.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+
+#include "framework/CStdioFile.h"
+
+// Reads the published version from the open version file: three lines, the third read
+// with atoi (see InfoNumbers::ToInt32). nullopt when the file ends before a third line,
+// which leaves the version undefined.
+std::optional<std::int32_t> ReadPublishedVersion(CStdioFile& file);
