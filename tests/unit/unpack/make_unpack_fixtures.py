@@ -1,0 +1,58 @@
+#!/usr/bin/env python3
+"""Archives for the unpacking tests, written into the folder given."""
+import io
+import struct
+import sys
+import zipfile
+from pathlib import Path
+
+out = Path(sys.argv[1])
+out.mkdir(parents=True, exist_ok=True)
+WHEN = (2024, 5, 17, 10, 20, 30)
+
+
+def archive(entries, method=zipfile.ZIP_DEFLATED):
+    buf = io.BytesIO()
+    with zipfile.ZipFile(buf, "w") as z:
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, date_time=WHEN)
+            info.compress_type = method
+            info.external_attr = 0x20
+            z.writestr(info, data)
+    return buf.getvalue()
+
+
+def with_wrong_crc(data: bytes) -> bytes:
+    """The same archive with the entry's CRC-32 changed in both headers."""
+    raw = bytearray(data)
+    local = raw.find(b"PK\x03\x04")
+    central = raw.find(b"PK\x01\x02")
+    for field in (local + 14, central + 16):
+        (crc,) = struct.unpack_from("<I", raw, field)
+        struct.pack_into("<I", raw, field, crc ^ 0xFFFFFFFF)
+    return bytes(raw)
+
+
+def truncated_deflate(data: bytes) -> bytes:
+    """The entry's compressed bytes cut in half, sizes in the headers left as they were."""
+    raw = bytearray(data)
+    (csize,) = struct.unpack_from("<I", raw, 18)
+    (nlen, xlen) = struct.unpack_from("<HH", raw, 26)
+    start = 30 + nlen + xlen
+    for i in range(start + csize // 2, start + csize):
+        raw[i] = 0
+    return bytes(raw)
+
+
+big = bytes((i * 7 + i // 251) & 0xFF for i in range(3 * 16384))
+(out / "two.zip").write_bytes(archive([("first.txt", b"first entry\n"), ("second.txt", b"second\n")]))
+(out / "listed.txt.zip").write_bytes(archive([("stored.txt", b"under the stored name\n")]))
+(out / "nofolder.zip").write_bytes(archive([("missing/inner.txt", b"x")]))
+(out / "parent.zip").write_bytes(archive([("../escaped.txt", b"x")]))
+(out / "drive.zip").write_bytes(archive([("C:escaped.txt", b"x")]))
+(out / "rooted.zip").write_bytes(archive([("/escaped.txt", b"x")]))
+(out / "big.bin.zip").write_bytes(archive([("big.bin", big)]))
+(out / "big.bin.expected").write_bytes(big)
+(out / "crc.txt.zip").write_bytes(with_wrong_crc(archive([("crc.txt", b"new content\n" * 50)], zipfile.ZIP_STORED)))
+(out / "cut.txt.zip").write_bytes(truncated_deflate(archive([("cut.txt", bytes(range(256)) * 64)])))
+(out / "plain.txt.zip").write_bytes(archive([("plain.txt", b"fresh content\n")]))
