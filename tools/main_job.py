@@ -73,10 +73,9 @@ def main():
     xvfb = None
     if not env.get("DISPLAY"):
         xvfb, env["DISPLAY"] = start_xvfb()
-    if not (RUN / "wineprefix" / "system.reg").exists():
-        print("Creating the Wine prefix of the main job (once)...", flush=True)
-        subprocess.run(["wineboot", "-i"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-        subprocess.run(["wineserver", "-w"], env=env)
+    if not (RUN / "wineprefix" / ".kvl-ready").exists():
+        print("Preparing the Wine prefix of the main job (once)...", flush=True)
+    subprocess.run(["bash", str(TOP / "tools" / "wine_prefix.sh"), str(RUN / "wineprefix")], env=env, check=True)
 
     with Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx") as server:
         print(f"Patch server: http://{server.host}/{patchtree.BASE}/", flush=True)
