@@ -135,8 +135,7 @@ TEST_F(UnpackTest, DamagedContentThrowsAndKeepsTheGameFile)
             UnpackFirstEntry(archive);
             ADD_FAILURE() << "no exception";
         } catch (const CZipException& e) {
-            if (c.cause != CZipException::corruptData)
-                EXPECT_EQ(e.m_cause, c.cause);
+            EXPECT_EQ(e.m_cause, c.cause);
             EXPECT_NE(e.GetErrorMessage().find(archive), std::string::npos) << e.GetErrorMessage();
         }
         EXPECT_EQ(Read(In(c.output)), "the player's good copy\n");

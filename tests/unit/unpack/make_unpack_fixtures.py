@@ -33,14 +33,11 @@ def with_wrong_crc(data: bytes) -> bytes:
     return bytes(raw)
 
 
-def truncated_deflate(data: bytes) -> bytes:
-    """The entry's compressed bytes cut in half, sizes in the headers left as they were."""
+def corrupt_deflate(data: bytes) -> bytes:
+    """The entry's first deflate block made to announce the reserved block type."""
     raw = bytearray(data)
-    (csize,) = struct.unpack_from("<I", raw, 18)
     (nlen, xlen) = struct.unpack_from("<HH", raw, 26)
-    start = 30 + nlen + xlen
-    for i in range(start + csize // 2, start + csize):
-        raw[i] = 0
+    raw[30 + nlen + xlen] |= 0x07
     return bytes(raw)
 
 
@@ -54,5 +51,5 @@ big = bytes((i * 7 + i // 251) & 0xFF for i in range(3 * 16384))
 (out / "big.bin.zip").write_bytes(archive([("big.bin", big)]))
 (out / "big.bin.expected").write_bytes(big)
 (out / "crc.txt.zip").write_bytes(with_wrong_crc(archive([("crc.txt", b"new content\n" * 50)], zipfile.ZIP_STORED)))
-(out / "cut.txt.zip").write_bytes(truncated_deflate(archive([("cut.txt", bytes(range(256)) * 64)])))
+(out / "cut.txt.zip").write_bytes(corrupt_deflate(archive([("cut.txt", bytes(range(256)) * 64)])))
 (out / "plain.txt.zip").write_bytes(archive([("plain.txt", b"fresh content\n")]))
