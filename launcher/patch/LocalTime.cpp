@@ -58,9 +58,9 @@ std::int64_t ReadAsLocal(std::tm fields)
 std::int64_t ReadAsUtc(const std::tm& fields)
 {
     using namespace std::chrono;
-    const sys_days day = year(fields.tm_year + 1900) / month(static_cast<unsigned>(fields.tm_mon + 1)) /
-                         static_cast<unsigned>(fields.tm_mday);
-    return std::int64_t(day.time_since_epoch().count()) * 86400 + fields.tm_hour * 3600 + fields.tm_min * 60 +
+    const sys_days date = year(fields.tm_year + 1900) / month(static_cast<unsigned>(fields.tm_mon + 1)) /
+                          day(static_cast<unsigned>(fields.tm_mday));
+    return std::int64_t(date.time_since_epoch().count()) * 86400 + fields.tm_hour * 3600 + fields.tm_min * 60 +
            fields.tm_sec;
 }
 

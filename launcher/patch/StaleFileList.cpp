@@ -69,7 +69,7 @@ std::string_view ReadPiece(std::FILE* list, char (&buffer)[kReadSize])
     if (!std::fgets(buffer, kReadSize, list))
         return {};
     std::size_t length = sizeof buffer - 1;
-    while (buffer[length] != '\0')
+    while (length > 0 && buffer[length] != '\0')
         --length;
     return std::string_view(buffer, length);
 }
