@@ -33,8 +33,6 @@ public:
     // replacement itself fails; the target is then unchanged too.
     bool Commit();
 
-    const std::string& GetStagedPath() const noexcept { return m_strStaged; }
-
 private:
     std::string m_strTarget;
     std::string m_strStaged;
