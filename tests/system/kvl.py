@@ -38,8 +38,9 @@ Other helpers
     winpath(path)                       Linux path -> "Z:\\..." as Wine sees it
     screenshot(path, display=None)      the whole screen of the harness's display
     wait_until(predicate, timeout, what) poll a Python condition
-    Registry: set(key, value, name=None, kind="REG_SZ"), get(key, name=None), delete(key)
-        keys as "HKCU\\SOFTWARE\\Tandro\\KVL"; name None is the default value.
+    Registry: set(key, value, name=None, kind="REG_SZ"), get(key, name=None), exists(key),
+        delete(key), delete_value(key, name=None); keys as "HKCU\\SOFTWARE\\Tandro\\KVL",
+        name None is the default value. The registry fixture undoes what set() did.
     WM_* and ID* constants for post/command.
 
 Locations can be moved with KVL_BUILD_WIN (default build/win), KVL_STAGE (build/stage)
@@ -344,38 +345,63 @@ class WineSession:
 
 
 class Registry:
-    """Keys and values of the test prefix's registry, through Wine's reg.exe. Keys set
-    here are deleted again by cleanup() (the registry fixture calls it)."""
+    """Keys and values of the test prefix's registry, through Wine's reg.exe. cleanup()
+    (the registry fixture calls it) undoes what set() did: keys it made are deleted,
+    values it changed in keys that were there before get their old data back."""
 
     def __init__(self, wine: WineSession):
         self._wine = wine
-        self._made: list[str] = []
+        self._made_keys: list[str] = []
+        self._changed: list[tuple[str, Optional[str], Optional[tuple[str, str]]]] = []
 
     def set(self, key: str, value: str, name: Optional[str] = None, kind: str = "REG_SZ") -> None:
-        which = ["/ve"] if name is None else ["/v", name]
-        self._wine.run(["reg", "add", key, *which, "/t", kind, "/d", value, "/f"])
-        if key not in self._made:
-            self._made.append(key)
+        if not self.exists(key):
+            self._made_keys.append(key)
+        elif not any(key.lower() == made.lower() for made in self._made_keys):
+            self._changed.append((key, name, self._query(key, name)))
+        self._wine.run(["reg", "add", key, *self._which(name), "/t", kind, "/d", value, "/f"])
 
     def get(self, key: str, name: Optional[str] = None) -> Optional[str]:
         """The value's data as reg.exe shows it, or None when key or value is missing."""
-        which = ["/ve"] if name is None else ["/v", name]
-        result = self._wine.run(["reg", "query", key, *which], check=False)
+        found = self._query(key, name)
+        return found[1] if found else None
+
+    def exists(self, key: str) -> bool:
+        return self._wine.run(["reg", "query", key], check=False).returncode == 0
+
+    def delete(self, key: str) -> None:
+        """Deletes a whole key with everything below it."""
+        self._wine.run(["reg", "delete", key, "/f"], check=False)
+
+    def delete_value(self, key: str, name: Optional[str] = None) -> None:
+        """Deletes one value (None: the default value)."""
+        self._wine.run(["reg", "delete", key, *self._which(name), "/f"], check=False)
+
+    def cleanup(self) -> None:
+        for key, name, old in reversed(self._changed):
+            if old is None:
+                self.delete_value(key, name)
+            else:
+                self._wine.run(["reg", "add", key, *self._which(name), "/t", old[0], "/d", old[1], "/f"])
+        for key in reversed(self._made_keys):
+            self.delete(key)
+        self._changed.clear()
+        self._made_keys.clear()
+
+    @staticmethod
+    def _which(name: Optional[str]) -> list[str]:
+        return ["/ve"] if name is None else ["/v", name]
+
+    def _query(self, key: str, name: Optional[str]) -> Optional[tuple[str, str]]:
+        """(type, data) of one value, or None."""
+        result = self._wine.run(["reg", "query", key, *self._which(name)], check=False)
         if result.returncode != 0:
             return None
         for line in result.stdout.splitlines():
             parts = line.strip().split(None, 2)
             if len(parts) >= 2 and parts[1].startswith("REG_"):
-                return parts[2] if len(parts) == 3 else ""
+                return parts[1], parts[2] if len(parts) == 3 else ""
         return None
-
-    def delete(self, key: str) -> None:
-        self._wine.run(["reg", "delete", key, "/f"], check=False)
-
-    def cleanup(self) -> None:
-        for key in reversed(self._made):
-            self.delete(key)
-        self._made.clear()
 
 
 @dataclasses.dataclass(frozen=True)
@@ -471,6 +497,11 @@ class Driver:
             lines += ["stray output:"] + [f"  {s}" for s in self._stray]
         return "\n".join(lines)
 
+    @property
+    def stray_output(self) -> list[str]:
+        """Lines on the driver's output that were no answers (there should be none)."""
+        return list(self._stray)
+
     @staticmethod
     def _ms(seconds: float) -> int:
         return max(0, int(seconds * 1000))
@@ -554,8 +585,10 @@ class Driver:
         return [Control.of(c) for c in self.call("children", hwnd)["children"]]
 
     def control(self, hwnd: int, control_id: int) -> Control:
+        """The first descendant with this id; -1 finds the first unnamed one."""
+        wanted = {0xFFFF, -1} if control_id == -1 else {control_id}
         for child in self.children(hwnd):
-            if child.id == control_id:
+            if child.id in wanted:
                 return child
         raise DriverError(f"no control {control_id} in window {hwnd}")
 
