@@ -59,3 +59,26 @@ TEST(ApplyEntryStatus, ExtractedFilesCarryTheEntrysTimeAndAttributes)
         RemoveTestFile(path);
     }
 }
+
+// Attributes as stored: those that the system keeps come back. (The host keeps only
+// read-only, as its write permissions.)
+TEST(ApplyEntryStatus, WindowsAttributesAsStored)
+{
+    MakeTestFolder("extracted");
+    CUnzipFile reader(FixturePath("crafted/attributes.zip"));
+    do {
+        ZipEntryInfo info;
+        reader.GetEntryInfo(&info);
+        SCOPED_TRACE("attributes " + std::to_string(info.externalAttributes));
+        const std::string path = "extracted/attributes.out";
+        Extract(reader, info, path);
+        const FileFacts facts = ReadFileFacts(path);
+        EXPECT_EQ(facts.readOnly, (info.externalAttributes & kReadOnly) != 0);
+        if (facts.attributes) {
+            // Read-only, hidden, system. (Wine reports every file as to be archived.)
+            constexpr std::uint32_t kKept = 0x01 | 0x02 | 0x04;
+            EXPECT_EQ(*facts.attributes & kKept, info.externalAttributes & kKept);
+        }
+        RemoveTestFile(path);
+    } while (reader.NextEntry());
+}

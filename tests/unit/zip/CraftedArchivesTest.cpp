@@ -48,10 +48,12 @@ TEST(CraftedArchives, EachFaultStopsWhereAndHowTheDesignSays)
         const Outcome outcome = ReadFirstEntry(archive);
         EXPECT_EQ(outcome.stage, row.at("stage"));
         EXPECT_EQ(CauseName(outcome.cause), row.at("cause"));
-        if (outcome.stage != "none")
+        if (outcome.stage != "none") {
             EXPECT_EQ(outcome.path, archive);
-        if (row.at("content") != "-")
+        }
+        if (row.at("content") != "-") {
             EXPECT_EQ(outcome.content, ReadFileBytes(FixturePath(row.at("content"))));
+        }
     }
 }
 

@@ -37,13 +37,8 @@ TEST(DosDateTime, FieldsAndTheirRollOver)
         EXPECT_EQ(DosDateTimeToTime(c.stamp).GetTime(), c.expected) << c.what;
 }
 
-TEST(DosDateTime, MachinesTimeZoneWithItsDaylightSaving)
+TEST(DosDateTime, MachinesTimeZone)
 {
-#ifdef _WIN32
-    const char* pacific = "PST8PDT"; // msvcrt: US daylight-saving rules
-#else
-    const char* pacific = "PST8PDT,M3.2.0,M11.1.0";
-#endif
     const struct {
         const char* zone;
         std::uint32_t stamp;
@@ -51,11 +46,22 @@ TEST(DosDateTime, MachinesTimeZoneWithItsDaylightSaving)
     } cases[] = {
         {"KST-9", Stamp(2021, 6, 15, 13, 45, 24), UtcSeconds(2021, 6, 15, 4, 45, 24)},
         {"KST-9", 0, UtcSeconds(1979, 11, 29, 15, 0, 0)},
-        {pacific, Stamp(2021, 1, 15, 12, 0, 0), UtcSeconds(2021, 1, 15, 20, 0, 0)},  // standard time
-        {pacific, Stamp(2021, 7, 15, 12, 0, 0), UtcSeconds(2021, 7, 15, 19, 0, 0)},  // daylight saving
+        {"PST8", Stamp(2021, 7, 15, 12, 0, 0), UtcSeconds(2021, 7, 15, 20, 0, 0)},
     };
     for (const auto& c : cases) {
         const ScopedTimeZone zone(c.zone);
         EXPECT_EQ(DosDateTimeToTime(c.stamp).GetTime(), c.expected) << c.zone << " " << std::hex << c.stamp;
     }
 }
+
+#ifndef _WIN32
+// Whether daylight saving was in force is the zone's rules' to say. (Only in the host tree:
+// Wine's msvcrt, after converting a winter date, keeps taking summer dates of the same zone
+// as standard time, which says nothing about the reader.)
+TEST(DosDateTime, DaylightSavingFollowsTheZonesRules)
+{
+    const ScopedTimeZone zone("PST8PDT,M3.2.0,M11.1.0");
+    EXPECT_EQ(DosDateTimeToTime(Stamp(2021, 1, 15, 12, 0, 0)).GetTime(), UtcSeconds(2021, 1, 15, 20, 0, 0));
+    EXPECT_EQ(DosDateTimeToTime(Stamp(2021, 7, 15, 12, 0, 0)).GetTime(), UtcSeconds(2021, 7, 15, 19, 0, 0));
+}
+#endif

@@ -10,6 +10,13 @@ std::int64_t UnixSeconds(const FILETIME& time)
     const std::uint64_t ticks = (std::uint64_t(time.dwHighDateTime) << 32) | time.dwLowDateTime;
     return static_cast<std::int64_t>(ticks / 10000000) - 11644473600LL;
 }
+// Wine has nowhere to keep a creation time on the Unix file systems beneath it and reports
+// another time in its place.
+bool CreationTimeIsKept()
+{
+    const HMODULE ntdll = ::GetModuleHandleA("ntdll.dll");
+    return ntdll == nullptr || ::GetProcAddress(ntdll, "wine_get_version") == nullptr;
+}
 } // namespace
 
 FileFacts ReadFileFacts(const std::string& path)
@@ -20,7 +27,8 @@ FileFacts ReadFileFacts(const std::string& path)
     FileFacts facts;
     facts.lastWrite = UnixSeconds(data.ftLastWriteTime);
     facts.lastAccess = UnixSeconds(data.ftLastAccessTime);
-    facts.creation = UnixSeconds(data.ftCreationTime);
+    if (CreationTimeIsKept())
+        facts.creation = UnixSeconds(data.ftCreationTime);
     facts.readOnly = (data.dwFileAttributes & FILE_ATTRIBUTE_READONLY) != 0;
     facts.attributes = data.dwFileAttributes;
     return facts;

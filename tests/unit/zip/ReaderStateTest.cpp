@@ -3,6 +3,7 @@
 
 #include <functional>
 
+#include "framework/CFile.h"
 #include "framework/CFileException.h"
 #include "launcher/patch/CUnzipFile.h"
 #include "launcher/patch/CZipException.h"
@@ -118,12 +119,31 @@ TEST(ReaderState, ReopenAfterClose)
     ZipEntryInfo info;
     reader.GetEntryInfo(&info);
     EXPECT_EQ(info.nameLength, 16u);
+
+    // An archive that is refused leaves the reader without one, not half open.
+    reader.CloseArchive();
+    EXPECT_THROW(reader.OpenArchive(FixturePath("crafted/end-record-only.zip")), CZipException);
+    EXPECT_FALSE(reader.HasOpenArchive());
 }
 
 TEST(ReaderState, MissingArchiveRaisesTheFileError)
 {
     EXPECT_THROW(CUnzipFile reader(FixturePath("crafted/no-such-archive.zip")), CFileException);
 }
+
+#ifdef _WIN32
+// While a reader holds the archive, others may read it but not write it.
+TEST(ReaderState, ArchiveIsSharedForReadingOnly)
+{
+    CUnzipFile reader(kPlain);
+    CFile other;
+    EXPECT_TRUE(other.Open(kPlain, CFile::modeRead | CFile::shareDenyNone));
+    other.Close();
+    CFileException error;
+    EXPECT_FALSE(other.Open(kPlain, CFile::modeWrite | CFile::shareDenyNone, &error));
+    EXPECT_EQ(error.m_cause, CFileException::sharingViolation);
+}
+#endif
 
 TEST(ReaderState, ErrorMessagesNameTheArchive)
 {
