@@ -343,7 +343,7 @@ void WaitExit(DriverSession& session, const Args& args, JsonWriter& out)
         return;
     }
     const DWORD pid = PidArg(session, args, 1);
-    StateArg(session, pid);
+    StateArg(session, pid);   // an unknown pid fails now, not after the timeout
     if (!WaitFor(timeout, [&] { return !StateArg(session, pid).alive; }))
         throw DriverTimeout("process " + std::to_string(pid) + " still running after " + args[0] + " ms");
     WriteProcess(out, StateArg(session, pid));

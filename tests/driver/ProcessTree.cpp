@@ -106,6 +106,12 @@ DWORD ProcessTree::Start(const std::wstring& folder, const std::wstring& applica
 void ProcessTree::AddMember(DWORD pid, DWORD parentPid, std::wstring name, ScopedHandle process)
 {
     std::lock_guard guard(m_lock);
+    // Start and the job's news both report the started process, in either order, the
+    // news perhaps after the process ended. A pid cannot come back for another process
+    // while a handle to its holder is open, so a member with a handle is that process.
+    const Member* known = FindMember(pid);
+    if (known && known->process)
+        return;
     m_members.push_back(Member{pid, parentPid, std::move(name), std::move(process), false});
 }
 
@@ -119,12 +125,6 @@ void ProcessTree::Poll()
         const DWORD pid = static_cast<DWORD>(reinterpret_cast<ULONG_PTR>(detail));
         switch (message) {
         case JOB_OBJECT_MSG_NEW_PROCESS: {
-            {
-                std::lock_guard guard(m_lock);
-                const Member* known = FindMember(pid);
-                if (known && (!known->process || ::WaitForSingleObject(known->process.Get(), 0) == WAIT_TIMEOUT))
-                    break;   // the one Start put in itself
-            }
             // Opened at once: a process that ends before anybody asks keeps its exit code
             // only for as long as somebody holds a handle to it.
             ScopedHandle process(::OpenProcess(SYNCHRONIZE | PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE,
