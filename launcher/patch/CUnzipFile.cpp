@@ -28,14 +28,17 @@ constexpr std::uint32_t kDeflated = 8;
 // Bit 3 of the local flags: crc and sizes follow the data, so the central record's govern.
 constexpr std::uint32_t kSizesAfterData = 0x08;
 
-// The end record lies within the last 65535 bytes (its comment is at most 65513 bytes
-// long). Blocks overlap by 4 bytes, so that a signature across a boundary is seen.
+// The end record is looked for in the last 65535 bytes only, so a comment of more than
+// 65513 bytes hides it. Blocks overlap by 4 bytes, so that a signature across a boundary
+// is seen.
 constexpr std::uint64_t kScanWindow = 65535;
 constexpr std::uint32_t kScanBlock = 1028;
 constexpr std::uint64_t kScanStep = 1024;
 
+// Offsets in these archives are 32-bit; nothing beyond can belong to one.
 constexpr std::uint64_t kLargestOffset = 0xFFFFFFFFu;
 
+// Running out of memory is the framework's memory exception, as everywhere else.
 std::unique_ptr<EntryReadState> NewReadState()
 {
     try {
