@@ -6,11 +6,12 @@ Fixtures (conftest.py)
     driver      a Driver for this test; at the end it ends the driver and every program
                 it started. When the test failed, a screenshot goes to tmp_path.
     game_dir    an empty scratch game folder (GameFolder): .path, .win (Z:\\...).
-    registry    a Registry on the test prefix; keys it set are deleted at the end.
+    registry    a Registry on the test prefix; what it set is undone at the end.
     stage       the installed stage folder (build/stage); skips when it is missing.
 
 Driver (one kvldriver.exe inside Wine; it watches the started program and every
 process that program starts in turn, e.g. bootstrap -> launcher -> game)
+    kvl.Driver(wine, env={"TZ": "KST-9"}) for programs that need more environment
     pid = driver.start(program, args="", cwd=None, command_line=None)
         program: Path or Windows path; cwd defaults to the program's folder;
         command_line defaults to '"<program>" <args>'.
@@ -31,6 +32,8 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
     driver.wait_all_exit(timeout)                   -> [Process]
     driver.alive(pid=None), driver.process(pid=None), driver.processes(everyone=False)
     driver.kill(pid=None), driver.cursor(x, y), driver.move(hwnd, x, y)
+    driver.describe() (what is on screen), driver.call(name, *args) (any driver command,
+    tests/driver/README.md), driver.stray_output (non-answer lines; should stay empty).
     Failures raise DriverError; waits that run out raise DriverTimeout, whose text lists
     the windows and boxes on screen at that moment.
 
@@ -425,14 +428,15 @@ class Driver:
     """One kvldriver.exe under Wine and the programs it starts. Close it (or use it as a
     context manager): that ends the driver and every process it started."""
 
-    def __init__(self, wine: WineSession, log_path: Optional[Path] = None):
+    def __init__(self, wine: WineSession, log_path: Optional[Path] = None, env: Optional[dict[str, str]] = None):
+        """`env`: variables added for the driver and so for every program it starts."""
         if not DRIVER_EXE.exists():
             raise DriverError(f"{DRIVER_EXE} is not built")
         wine.ensure_server()
         self.wine = wine
         self.pid: Optional[int] = None          # the last program started
         self._log = open(log_path, "wb") if log_path else subprocess.DEVNULL
-        self._proc = subprocess.Popen(["wine", str(DRIVER_EXE)], cwd=DRIVER_DIR, env=wine.env,
+        self._proc = subprocess.Popen(["wine", str(DRIVER_EXE)], cwd=DRIVER_DIR, env={**wine.env, **(env or {})},
                                       stdin=subprocess.PIPE, stdout=subprocess.PIPE, stderr=self._log)
         self._answers: "queue.Queue[Optional[str]]" = queue.Queue()
         self._stray: list[str] = []
