@@ -52,9 +52,19 @@ void FloatDlg3::SetPercentText(const std::string& text) { ::SetWindowTextA(GetDl
 
 void FloatDlg3::ShowPercent(bool show) { ::ShowWindow(GetDlgItem(IDC_PERCENT), show ? SW_SHOW : SW_HIDE); }
 
-void FloatDlg3::SetFileProgress(int percent) { ::SendMessageA(GetDlgItem(IDC_FILE_BAR), PBM_SETPOS, percent, 0); }
+// The downloads set both bars after every read of at most 1024 bytes; most reads leave
+// the figure where it was, and a bar that is told its own position need not repaint.
+void FloatDlg3::SetBar(int id, int& shown, int percent)
+{
+    if (percent == shown)
+        return;
+    shown = percent;
+    ::SendMessageA(GetDlgItem(id), PBM_SETPOS, percent, 0);
+}
 
-void FloatDlg3::SetTotalProgress(int percent) { ::SendMessageA(GetDlgItem(IDC_TOTAL_BAR), PBM_SETPOS, percent, 0); }
+void FloatDlg3::SetFileProgress(int percent) { SetBar(IDC_FILE_BAR, m_nFileBar, percent); }
+
+void FloatDlg3::SetTotalProgress(int percent) { SetBar(IDC_TOTAL_BAR, m_nTotalBar, percent); }
 
 void FloatDlg3::EnableCommands(bool enable)
 {

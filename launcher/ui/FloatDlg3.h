@@ -49,9 +49,14 @@ protected:
 private:
     static constexpr UINT kTemplate = 157;
 
+    void SetBar(int id, int& shown, int percent);
+
     PanelOwner* m_owner = nullptr;
     ImageButton m_btnStart;
     ImageButton m_btnFileCheck;
     ImageButton m_btnOption;
     SIZE m_size{};
+    // The positions the bars show; both start at the control's 0.
+    int m_nFileBar = 0;
+    int m_nTotalBar = 0;
 };
