@@ -53,7 +53,6 @@ and KVL_WINEPREFIX (the build tree's prefix, the one ctest uses).
 from __future__ import annotations
 
 import dataclasses
-import fcntl
 import json
 import os
 import queue
@@ -261,13 +260,7 @@ class WineSession:
             self._start_xvfb()
         self._make_prefix()
         self.ensure_server()
-        self._unmanage_windows()
         return self
-
-    def _unmanage_windows(self) -> None:
-        # Without a window manager (Xvfb has none) Wine waits two seconds for one on every
-        # window it hides or destroys, unless it leaves the windows unmanaged.
-        self.run(["reg", "add", r"HKCU\Software\Wine\X11 Driver", "/v", "Managed", "/d", "N", "/f"])
 
     def close(self) -> None:
         # The wineserver is left to end by itself once the session's programs are gone;
@@ -294,16 +287,11 @@ class WineSession:
         self.env["DISPLAY"] = f":{number}"
 
     def _make_prefix(self) -> None:
-        if (self.prefix / "system.reg").exists():
-            return
-        self.prefix.parent.mkdir(parents=True, exist_ok=True)
-        # The same lock as the build tree's wine-run.sh, so that the two never race.
-        with open(f"{self.prefix}.lock", "w") as lock:
-            fcntl.flock(lock, fcntl.LOCK_EX)
-            if not (self.prefix / "system.reg").exists():
-                subprocess.run(["wineboot", "-i"], env=self.env, stdin=subprocess.DEVNULL,
-                               stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, timeout=300)
-                subprocess.run(["wineserver", "-w"], env=self.env, stdin=subprocess.DEVNULL, timeout=300)
+        # The one prefix set-up of the project (fonts, unmanaged windows), under the same
+        # lock as the build tree's wine-run.sh, so that the two never race.
+        subprocess.run(["bash", str(ROOT / "tools" / "wine_prefix.sh"), str(self.prefix)], env=self.env,
+                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                       timeout=300, check=True)
 
     def ensure_server(self) -> None:
         """Starts a lingering wineserver unless one of ours still runs. When somebody
