@@ -33,6 +33,35 @@ def entry_line(server_path: str, size: int, download_size: int, stamp: int) -> s
     return server_path.ljust(NUMBERS_COLUMN) + f"{size} {download_size} {stamp}"
 
 
+def version_file(version) -> bytes:
+    """"Version.dat": two lines of text, then the published version on line 3."""
+    return f"KVL patch version\r\nlive\r\n{version}\r\n".encode()
+
+
+def kvl_dat(kvl_version: str) -> bytes:
+    """"KVL.dat": the version of KVL.exe, as text ("1.5" and "1.50" are both fine)."""
+    return f"version = {kvl_version}\r\n".encode()
+
+
+def update_list(version, sections: dict[int, list[str]] | None = None, new_files: list[str] = (),
+                delete: list[str] = (), all_files: list[str] = (), header: list[str] | None = None) -> bytes:
+    """"UpdateList.dat" from ready-made lines (entry_line() or anything else): the six-line
+    header ending with `version` (or `header` as given), the version sections in
+    ascending order, [NEWFILES] when there are new files, [DELETEFILES], [ALLFILES]."""
+    lines = list(header) if header is not None else ["[OLDVERSION]", "KVL", "LIVE1", "-", "-", str(version)]
+    for number, items in sorted((sections or {}).items()):
+        lines.append(f"[{number}]")
+        lines += list(items)
+    if new_files:
+        lines.append("[NEWFILES]")
+        lines += list(new_files)
+    lines.append("[DELETEFILES]")
+    lines += list(delete)
+    lines.append("[ALLFILES]")
+    lines += list(all_files)
+    return ("\r\n".join(lines) + "\r\n").encode("cp949")
+
+
 def dos_stamp(epoch: float) -> tuple[tuple[int, int, int, int, int, int], int]:
     """The DOS date-time fields for a moment (UTC calendar, even seconds) and the entry
     time that goes with them: the same fields read as UTC."""
@@ -103,20 +132,12 @@ class PatchTree:
         [ALLFILES]; `sections` and `new_files` for the version-by-version scan) and "KVL.dat"."""
         for item in self.files:
             self.put(item.server_path.replace("\\", "/") + ".zip", item.zip_bytes)
-        self.put_info("Version.dat", f"KVL patch version\r\nlive\r\n{version}\r\n".encode())
-        lines = ["[OLDVERSION]", "KVL", "LIVE1", "-", "-", str(version)]
-        for number, items in sorted((sections or {}).items()):
-            lines.append(f"[{number}]")
-            lines += [i.line for i in items]
-        if new_files:
-            lines.append("[NEWFILES]")
-            lines += [i.line for i in new_files]
-        lines.append("[DELETEFILES]")
-        lines += list(delete)
-        lines.append("[ALLFILES]")
-        lines += [i.line for i in self.files]
-        self.put_info("UpdateList.dat", ("\r\n".join(lines) + "\r\n").encode("cp949"))
-        self.put_info("KVL.dat", f"version = {kvl_version}\r\n".encode())
+        self.put_info("Version.dat", version_file(version))
+        self.put_info("UpdateList.dat", update_list(
+            version,
+            {number: [i.line for i in items] for number, items in (sections or {}).items()},
+            [i.line for i in new_files], delete, [i.line for i in self.files]))
+        self.put_info("KVL.dat", kvl_dat(kvl_version))
 
 
 def sample(root: Path, stage: Path) -> PatchTree:

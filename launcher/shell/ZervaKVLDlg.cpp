@@ -80,12 +80,7 @@ void CZervaKVLDlg::RunCycle()
 void CZervaKVLDlg::RestartPatchCycle()
 {
     m_wndPanel.EnableStart(false);
-    m_bReady = 0;
-    m_bRecheck = 1;
-    m_nStep = 1;
-    m_nFileCount = 0;
-    m_nTotalBytes = 0;
-    m_nDoneBytes = 0;
+    BeginRecheck();
     SetStatusText("Check Files.. ");
     RunCycle();
 }

@@ -54,8 +54,9 @@ private:
     void SetTotalProgress(int percent) override { m_wndPanel.SetTotalProgress(percent); }
     void EnableCommands(bool enable) override { m_wndPanel.EnableCommands(enable); }
 
-    // PanelOwner
-    bool IsReady() const override { return m_bReady != 0; }
+    // PanelOwner. The panel's commands also act after a cycle that stopped for want of
+    // the patch information, whose status line asks for File Check.
+    bool IsReady() const override { return m_bReady != 0 || AwaitsRetry(); }
     void CloseLauncher() override { Quit(); }
 
     HICON m_hIcon;

@@ -1,0 +1,145 @@
+#include "tests/unit/patch_cycle/CycleTestSupport.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+
+#include <gtest/gtest.h>
+
+#include "common/http/DownloadProgress.h"
+#include "framework/AfxMessageBox.h"
+
+std::string Env(const char* name)
+{
+    const char* value = std::getenv(name);
+    return value ? value : "";
+}
+
+std::string NginxHost() { return Env("KVL_TEST_NGINX_HOST"); }
+std::string FaultHost() { return Env("KVL_TEST_FAULT_HOST"); }
+std::string ServedFile(const std::string& relative) { return Env("KVL_TEST_NGINX_ROOT") + "\\" + relative; }
+
+std::optional<std::string> ReadWhole(const std::string& path)
+{
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        return std::nullopt;
+    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+}
+
+void WriteWhole(const std::string& path, const std::string& content)
+{
+    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
+}
+
+bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+
+std::string ListHeader(int version)
+{
+    return "[OLDVERSION]\r\nKVL\r\nLIVE1\r\n-\r\n-\r\n" + std::to_string(version) + "\r\n[DELETEFILES]\r\n[ALLFILES]\r\n";
+}
+
+int CountRequests(const std::string& log, const std::string& target)
+{
+    const std::string text = ReadWhole(log).value_or("");
+    const std::string request = "GET " + target + " ";
+    int count = 0;
+    for (std::size_t at = text.find(request); at != std::string::npos; at = text.find(request, at + 1))
+        if (at == 0 || text[at - 1] == '\n')
+            ++count;
+    return count;
+}
+
+int NginxRequests(const std::string& target) { return CountRequests(Env("KVL_TEST_NGINX_LOG"), target); }
+int FaultRequests(const std::string& target) { return CountRequests(Env("KVL_TEST_FAULT_LOG"), target); }
+
+bool RecordingView::EverShowed(const std::string& text) const
+{
+    return std::find(statusTexts.begin(), statusTexts.end(), text) != statusTexts.end();
+}
+
+namespace {
+void RemoveTree(const std::filesystem::path& root)
+{
+    std::error_code error;
+    if (!std::filesystem::exists(root, error))
+        return;
+    for (const auto& item : std::filesystem::recursive_directory_iterator(root, error))
+        ::SetFileAttributesA(item.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
+    std::filesystem::remove_all(root, error);
+}
+}  // namespace
+
+GameFolder::GameFolder()
+{
+    char current[MAX_PATH] = {};
+    ::GetCurrentDirectoryA(MAX_PATH, current);
+    m_previous = current;
+    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
+    std::replace(name.begin(), name.end(), '/', '_');
+    m_path = m_previous + "\\games\\" + name;
+    RemoveTree(m_path);
+    std::filesystem::create_directories(m_path);
+    ::SetCurrentDirectoryA(m_path.c_str());
+    WriteWhole("KVL.dat", "version = 1.0\r\n");
+    g_nLastPercent = 0;
+}
+
+GameFolder::~GameFolder()
+{
+    ::SetCurrentDirectoryA(m_previous.c_str());
+    // A failed test keeps its folder for a look.
+    if (!::testing::Test::HasFailure())
+        RemoveTree(m_path);
+}
+
+RecordedBoxes::RecordedBoxes() { MessageBoxRecorder::Start(); }
+RecordedBoxes::~RecordedBoxes() { MessageBoxRecorder::Stop(); }
+const std::vector<std::string>& RecordedBoxes::Texts() const { return MessageBoxRecorder::Texts(); }
+
+void PointAt(PatchCycle& cycle, const std::string& tree)
+{
+    cycle.InitServerStrings();
+    cycle.m_strHost = NginxHost() + "/";
+    cycle.m_strBasePath = tree + "/KVLClientPatch/LIVE1/";
+    const std::string info = cycle.m_strHost + cycle.m_strBasePath + "Patchinfo/";
+    cycle.m_strUrlVersion = info + "Version.dat";
+    cycle.m_strUrlKvlDat = info + "KVL.dat";
+    cycle.m_strUrlKvlExe = info + "KVL.exe";
+    cycle.m_strUrlUpdateList = info + "UpdateList.dat";
+}
+
+std::vector<int> RunSteps(PatchCycle& cycle, std::optional<int> stopBefore)
+{
+    std::vector<int> trail{cycle.m_nStep};
+    // Far more steps than any list here has lines: a cycle that never ends fails here.
+    for (int calls = 0; cycle.m_nStep >= 0 && calls < 100000; ++calls) {
+        if (stopBefore && cycle.m_nStep == *stopBefore)
+            break;
+        cycle.RunPatchStep(cycle.m_nStep);
+        if (cycle.m_nStep != trail.back())
+            trail.push_back(cycle.m_nStep);
+    }
+    return trail;
+}
+
+std::vector<std::string> ListedPaths(const PatchCycle& cycle)
+{
+    std::vector<std::string> paths;
+    for (const auto& entry : cycle.m_vecFiles)
+        paths.push_back(entry->m_strLocalPath);
+    return paths;
+}
+
+void ExpectCountersMatchList(const PatchCycle& cycle)
+{
+    std::uint32_t total = 0;
+    for (const auto& entry : cycle.m_vecFiles)
+        total += entry->m_nDownloadSize;
+    EXPECT_EQ(cycle.m_nFileCount, cycle.m_vecFiles.size());
+    EXPECT_EQ(cycle.m_nTotalBytes, total);
+}
