@@ -19,17 +19,24 @@ void CQuorlinDlg::UpdateSequence()
         AfxMessageBox("Cannot Download Patcher.dat!");
         return;
     }
-    float serverVersion = 0.0f;
-    ReadVersionFile(kServerPatcherFile, serverVersion);
-    // Compared as the floats they were read into, so "1.5" and "1.50" are one version;
-    // a version that is not a number differs from every other.
-    if (serverVersion != localVersion) {
-        // The server's version becomes ours only when the whole set arrived and both
-        // programs would be started: otherwise the next start fetches it all again.
-        if (FetchLauncherFiles(download) && LauncherProgramsTrusted())
-            ::CopyFileA(kServerPatcherFile, kPatcherFile, FALSE);
+    {
+        // The server's copy serves this comparison only; it goes on every way out, also
+        // when a file error from the downloader ends the sequence.
+        struct DeleteOnExit {
+            ~DeleteOnExit() { ::DeleteFileA(kServerPatcherFile); }
+        } serverCopy;
+
+        float serverVersion = 0.0f;
+        ReadVersionFile(kServerPatcherFile, serverVersion);
+        // Compared as the floats they were read into, so "1.5" and "1.50" are one version;
+        // a version that is not a number differs from every other.
+        if (serverVersion != localVersion) {
+            // The server's version becomes ours only when the whole set arrived and both
+            // programs would be started: otherwise the next start fetches it all again.
+            if (FetchLauncherFiles(download) && LauncherProgramsTrusted())
+                ::CopyFileA(kServerPatcherFile, kPatcherFile, FALSE);
+        }
     }
-    ::DeleteFileA(kServerPatcherFile);
 
     // Whatever the versions say, a launcher that is not there has to be fetched.
     if (!LauncherPresent())

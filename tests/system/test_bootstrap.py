@@ -1,0 +1,437 @@
+"""The bootstrap updater KVL.exe under Wine, against a test server on the built-in address.
+
+The launcher it starts is a stand-in: the stand-in game, signed like a shipped program
+and installed as "ZervaKVL.bin", which writes "KVL_Release.record" (its command line and
+current folder) in the folder it was started in. The player's road at the end uses the
+real launcher.
+"""
+
+from __future__ import annotations
+
+import dataclasses
+import shutil
+import subprocess
+import sys
+from pathlib import Path
+from typing import Optional
+
+import pytest
+
+import kvl
+
+sys.path.insert(0, str(kvl.ROOT / "tools"))
+sys.path.insert(0, str(kvl.ROOT / "tools" / "servers"))
+
+import patchtree  # noqa: E402
+from fault_server import FaultServer  # noqa: E402
+from nginx import Nginx  # noqa: E402
+
+KEY = r"HKCU\SOFTWARE\Tandro\KVL"
+INFO = f"/{patchtree.BASE}/Patchinfo/"
+LAUNCHER, DECODER, SKIN = "ZervaKVL.bin", "imgdecoder.dll", "main2.dat"
+SET = (LAUNCHER, DECODER, SKIN)
+
+DL_PATCHER = "Cannot Download Patcher.dat!"
+DL_LAUNCHER = "Cannot Download ZervaKVL.bin!"
+FIND = "Cannot Find ZervaKVL.bin!"
+EXEC = "Cannot Execute KVL_Release.exe!"
+
+
+def cache_value(name: str) -> str:
+    for line in (kvl.BUILD_WIN / "CMakeCache.txt").read_text().splitlines():
+        if line.startswith(name + ":"):
+            return line.split("=", 1)[1]
+    return ""
+
+
+def patcher(version: str) -> bytes:
+    return f"Patcher version {version}\r\n".encode()
+
+
+# ---------------------------------------------------------------------------------------
+# The files: the bootstrap, two builds each of the launcher stand-in and the library
+# ("old" installed, "new" published), and the bad variants for the signature check.
+
+
+@pytest.fixture(scope="session")
+def files(stage, tmp_path_factory) -> dict[str, bytes]:
+    game = kvl.require(kvl.BUILD_WIN / "tests" / "fixtures" / "game" / "KVL_Release.exe", "the stand-in game")
+    kvl.require(stage / "KVL.exe", "the bootstrap")
+    signing = kvl.BUILD_WIN / "signing"
+    chain = cache_value("KVL_SIGN_CERT") or str(signing / "dev-chain.pem")
+    key = cache_value("KVL_SIGN_KEY") or str(signing / "dev.key")
+    work = tmp_path_factory.mktemp("bootstrap-files")
+
+    def osslsigncode(*args: str) -> None:
+        subprocess.run(["osslsigncode", *args], check=True, stdout=subprocess.DEVNULL)
+
+    def variants(name: str, source: Path) -> dict[str, bytes]:
+        unsigned, old, foreign = (work / f"{name}.{kind}" for kind in ("unsigned", "old", "foreign"))
+        osslsigncode("remove-signature", "-in", str(source), "-out", str(unsigned))
+        # Signed again under another description: ours, but other bytes than the build's.
+        osslsigncode("sign", "-certs", chain, "-key", key, "-n", "old", "-h", "sha256",
+                     "-in", str(unsigned), "-out", str(old))
+        osslsigncode("sign", "-certs", str(signing / "foreign-chain.pem"), "-key", str(signing / "foreign.key"),
+                     "-n", name, "-h", "sha256", "-in", str(unsigned), "-out", str(foreign))
+        return {f"{name} new": source.read_bytes(), f"{name} old": old.read_bytes(),
+                f"{name} unsigned": unsigned.read_bytes(), f"{name} foreign": foreign.read_bytes()}
+
+    made = {"KVL.exe": (stage / "KVL.exe").read_bytes(), "skin new": b"published skin", "skin old": b"old skin"}
+    made.update(variants("launcher", game))
+    made.update(variants("decoder", stage / DECODER))
+    assert made["launcher new"] != made["launcher old"] and made["decoder new"] != made["decoder old"]
+    return made
+
+
+def install(folder: Path, files: dict[str, bytes], which: dict[str, str]) -> None:
+    """Puts files into a folder: {file name: key of `files`, or raw text for Patcher.dat}."""
+    for name, what in which.items():
+        (folder / name).write_bytes(files[what] if what in files else what.encode())
+
+
+def new_set() -> dict[str, str]:
+    return {LAUNCHER: "launcher new", DECODER: "decoder new", SKIN: "skin new"}
+
+
+def old_set() -> dict[str, str]:
+    return {LAUNCHER: "launcher old", DECODER: "decoder old", SKIN: "skin old"}
+
+
+@pytest.fixture
+def server():
+    host = cache_value("KVL_PATCH_HOST")
+    name, _, port = host.partition(":")
+    if name not in ("127.0.0.1", "localhost"):
+        pytest.skip(f"the programs are built for {host}, not for loopback")
+    with FaultServer(port=int(port or 80)) as fs:
+        yield fs
+
+
+def publish(server: FaultServer, files: dict[str, bytes], which: dict[str, object]) -> None:
+    """Serves the information folder: {file name: key of `files`, Patcher.dat text, or a
+    status code}. Names left out answer 404."""
+    for name, what in which.items():
+        if isinstance(what, int):
+            server.route(INFO + name, status=what, body=b"not here")
+        else:
+            server.route(INFO + name, body=files[what] if what in files else what.encode())
+
+
+def fetched(server: FaultServer) -> list[str]:
+    return [r.target.removeprefix(INFO) for r in server.requests]
+
+
+@pytest.fixture
+def clean_key(registry):
+    """The installation's key is absent at the start and deleted at the end."""
+    registry.delete(KEY)
+    yield registry
+    registry.delete(KEY)
+
+
+# ---------------------------------------------------------------------------------------
+# One run
+
+
+@dataclasses.dataclass
+class Run:
+    boxes: list[str]
+    exit_code: Optional[int]
+    launcher: Optional[dict[str, str]]   # the stand-in's record, None when not started
+
+
+RECORD_END = "MAIN_OPTION.FullScreen"   # the record's last key
+
+
+def read_record(path: Path) -> Optional[dict[str, str]]:
+    if not path.exists():
+        return None
+    record = dict(line.split("=", 1) for line in path.read_text("latin-1").splitlines() if "=" in line)
+    return record if RECORD_END in record else None
+
+
+def run_bootstrap(driver: kvl.Driver, start: Path, args: str = "", record_in: Optional[Path] = None,
+                  launcher_expected: bool = True) -> Run:
+    """Starts KVL.exe from `start` (its current folder) and waits until it has ended.
+    Message boxes are answered with OK as they come. The launcher's record is looked for
+    in `record_in` (default: the start folder); a started launcher writes it at once, so
+    the wait is long only where one is expected."""
+    pid = driver.start(start / "KVL.exe", args=args, cwd=start)
+    exit_code = driver.wait_exit(timeout=60, pid=pid)
+    path = (record_in or start) / "KVL_Release.record"
+    try:
+        kvl.wait_until(lambda: read_record(path), 20 if launcher_expected else 3, "the launcher's record")
+    except AssertionError:
+        pass
+    return Run(driver.box_texts(), exit_code, read_record(path))
+
+
+def end_launcher(driver: kvl.Driver) -> None:
+    """Ends the started launcher, which holds its program file open while it runs."""
+    for process in driver.processes():
+        if process.alive:
+            driver.kill(process.pid)
+    kvl.wait_until(lambda: not any(p.alive for p in driver.processes()), 10, "the launcher's end")
+
+
+def same_folder(windows_path: str, folder: str) -> bool:
+    def norm(p: str) -> str:
+        return p.replace("/", "\\").rstrip("\\").lower()
+    return norm(windows_path) == norm(folder)
+
+
+# ---------------------------------------------------------------------------------------
+# The sequence, row by row
+
+
+@dataclasses.dataclass
+class Row:
+    local: dict[str, str]         # the game folder before the start (besides KVL.exe)
+    served: dict[str, object]     # the server's information folder
+    requests: list[str]           # what the bootstrap asks the server for, in order
+    boxes: list[str]
+    after: dict[str, Optional[str]]  # the game folder afterwards (None: missing)
+    started: Optional[str]        # which launcher was started, None when none
+
+
+P15, P150, P20 = patcher("1.5"), patcher("1.50"), patcher("2.0")
+ASKED_SET = ["Patcher.dat", *SET]
+
+ROWS = {
+    "patcher not fetched, launcher present": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()}, served={"Patcher.dat": 404, **new_set()},
+        requests=["Patcher.dat"], boxes=[DL_PATCHER],
+        after={"Patcher.dat": P15.decode(), **old_set()}, started="launcher old"),
+    "patcher not fetched, launcher missing": Row(
+        local={"Patcher.dat": P15.decode()}, served={"Patcher.dat": 404, **new_set()},
+        requests=["Patcher.dat"], boxes=[DL_PATCHER, FIND, EXEC],
+        after={"Patcher.dat": P15.decode(), LAUNCHER: None}, started=None),
+    # 1.5 and 1.50 are the same float.
+    "versions equal, launcher present": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()}, served={"Patcher.dat": P150.decode(), **new_set()},
+        requests=["Patcher.dat"], boxes=[],
+        after={"Patcher.dat": P15.decode(), **old_set()}, started="launcher old"),
+    "versions equal, launcher missing": Row(
+        local={"Patcher.dat": P15.decode()}, served={"Patcher.dat": P150.decode(), **new_set()},
+        requests=ASKED_SET, boxes=[],
+        after={"Patcher.dat": P15.decode(), **new_set()}, started="launcher new"),
+    "versions differ, all three fetched": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()}, served={"Patcher.dat": P20.decode(), **new_set()},
+        requests=ASKED_SET, boxes=[],
+        after={"Patcher.dat": P20.decode(), **new_set()}, started="launcher new"),
+    "no local Patcher.dat, server's no number": Row(
+        local=old_set(), served={"Patcher.dat": "Patcher version none\r\n", **new_set()},
+        requests=["Patcher.dat"], boxes=[],
+        after={"Patcher.dat": None, **old_set()}, started="launcher old"),
+    # A failed fetch keeps the working file.
+    "versions differ, library not fetched, launcher present": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()},
+        served={"Patcher.dat": P20.decode(), **new_set(), DECODER: 404},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER],
+        after={"Patcher.dat": P15.decode(), **new_set(), DECODER: "decoder old"}, started="launcher new"),
+    "versions differ, launcher not fetched twice, launcher gone": Row(
+        local={"Patcher.dat": P15.decode()},
+        served={"Patcher.dat": P20.decode(), **new_set(), LAUNCHER: 404},
+        requests=ASKED_SET + list(SET), boxes=[DL_LAUNCHER, DL_LAUNCHER, FIND, EXEC],
+        after={"Patcher.dat": P15.decode(), LAUNCHER: None, DECODER: "decoder new"}, started=None),
+}
+
+
+def check_folder(folder: Path, files: dict[str, bytes], after: dict[str, Optional[str]]) -> None:
+    for name, what in after.items():
+        path = folder / name
+        if what is None:
+            assert not path.exists(), f"{name} should be missing"
+        else:
+            assert path.exists(), f"{name} should be there"
+            expected = files[what] if what in files else what.encode()
+            assert path.read_bytes() == expected, f"{name} should hold {what}"
+    assert not (folder / "Patcher.tmp").exists()
+
+
+@pytest.mark.parametrize("row", ROWS.values(), ids=ROWS.keys())
+def test_failure_table(driver, server, game_dir, files, row):
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", **row.local})
+    publish(server, files, row.served)
+
+    run = run_bootstrap(driver, game_dir.path, launcher_expected=row.started is not None)
+
+    assert run.boxes == row.boxes
+    assert fetched(server) == row.requests
+    assert run.exit_code == 0
+    check_folder(game_dir.path, files, row.after)
+    if row.started is None:
+        assert run.launcher is None
+    else:
+        assert run.launcher is not None, "the launcher should have started"
+        # The one that was in the folder when it started.
+        assert (game_dir / LAUNCHER).read_bytes() == files[row.started]
+        assert same_folder(run.launcher["folder"], game_dir.win)
+
+
+def test_a_set_fetched_in_part_is_fetched_again_at_the_next_start(driver, server, game_dir, files):
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
+    publish(server, files, {"Patcher.dat": P20.decode(), **new_set(), DECODER: 404})
+    first = run_bootstrap(driver, game_dir.path)
+    assert first.boxes == [DL_LAUNCHER]
+    assert (game_dir / "Patcher.dat").read_bytes() == P15
+
+    end_launcher(driver)
+    (game_dir / "KVL_Release.record").unlink()
+    publish(server, files, {DECODER: "decoder new"})
+    second = run_bootstrap(driver, game_dir.path)
+
+    assert second.boxes == [DL_LAUNCHER]      # the first run's box; none of its own
+    assert fetched(server) == ASKED_SET * 2
+    check_folder(game_dir.path, files, {"Patcher.dat": P20.decode(), **new_set()})
+    assert second.launcher is not None
+
+
+# ---------------------------------------------------------------------------------------
+# Signatures: a program that is not ours is not started, and the set does not count as
+# installed. The player is told that nothing was started.
+
+
+SIGNATURE_ROWS = {
+    "published launcher unsigned": ({LAUNCHER: "launcher unsigned"}, {}),
+    "published launcher signed by somebody else": ({LAUNCHER: "launcher foreign"}, {}),
+    "published library unsigned": ({DECODER: "decoder unsigned"}, {}),
+    "published library signed by somebody else": ({DECODER: "decoder foreign"}, {}),
+    "installed launcher signed by somebody else, versions equal": ({}, {LAUNCHER: "launcher foreign"}),
+}
+
+
+@pytest.mark.parametrize("published, installed", SIGNATURE_ROWS.values(), ids=SIGNATURE_ROWS.keys())
+def test_programs_that_are_not_ours_are_not_started(driver, server, game_dir, files, published, installed):
+    local = {"Patcher.dat": P15.decode(), **old_set(), **installed}
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", **local})
+    publish(server, files, {"Patcher.dat": (P20 if published else P150).decode(), **new_set(), **published})
+
+    run = run_bootstrap(driver, game_dir.path, launcher_expected=False)
+
+    assert run.launcher is None
+    assert run.boxes == [EXEC]
+    assert run.exit_code == 0
+    check_folder(game_dir.path, files, {"Patcher.dat": P15.decode()})
+
+
+# ---------------------------------------------------------------------------------------
+# The command line
+
+
+@pytest.mark.parametrize("args", ["", 'one "two three"  four /x'])
+def test_the_launcher_gets_its_name_a_blank_and_the_argument_text(driver, server, game_dir, files, clean_key,
+                                                                  args):
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
+    publish(server, files, {"Patcher.dat": P15.decode()})
+    # With arguments and no key the bootstrap tries the default folder; make sure there is none.
+    ostrel = kvl.WINEPREFIX / "drive_c" / "Ostrel" / "KVL"
+    if args and ostrel.exists():
+        pytest.skip(f"{ostrel} exists in the test prefix")
+
+    run = run_bootstrap(driver, game_dir.path, args=args)
+
+    assert run.launcher is not None
+    assert run.launcher["commandline"] == f"ZervaKVL.bin {args}"
+
+
+# ---------------------------------------------------------------------------------------
+# The game folder
+
+
+@pytest.fixture
+def ostrel():
+    """The default installation folder C:/Ostrel/KVL in the test prefix, made for the test
+    and removed afterwards."""
+    top = kvl.WINEPREFIX / "drive_c" / "Ostrel"
+    if top.exists():
+        pytest.skip(f"{top} exists in the test prefix and is not ours to remove")
+    folder = top / "KVL"
+    folder.mkdir(parents=True)
+    yield folder
+    shutil.rmtree(top, ignore_errors=True)
+
+
+@pytest.fixture
+def no_ostrel():
+    top = kvl.WINEPREFIX / "drive_c" / "Ostrel"
+    if top.exists():
+        pytest.skip(f"{top} exists in the test prefix")
+
+
+# Where the bootstrap works: "start" (the folder it was started in), "key" (the folder the
+# registry names), "default" (C:/Ostrel/KVL). The default folder exists in every case but
+# the last, so that falling back to it when the key is there is seen.
+FOLDER_ROWS = {
+    "no arguments: the registry is not read": ("", "folder", True, "start"),
+    "arguments: the folder of the key": ("play", "folder", True, "key"),
+    "arguments, a folder of 199 characters: the folder of the key": ("play", 199, True, "key"),
+    "arguments, a folder of 200 characters does not fit: stays": ("play", 200, True, "start"),
+    "arguments, key without default value: stays": ("play", "nameless", True, "start"),
+    "arguments, no key: the default folder": ("play", None, True, "default"),
+    "arguments, no key, no default folder: stays": ("play", None, False, "start"),
+}
+
+
+def folder_of_length(parent: Path, length: int) -> Path:
+    """A new folder below `parent` whose Windows path has exactly `length` characters."""
+    pad = length - len(kvl.winpath(parent)) - 1
+    assert 0 < pad < 256
+    folder = parent / ("i" * pad)
+    assert len(kvl.winpath(folder)) == length
+    return folder
+
+
+@pytest.mark.parametrize("args, key, default_exists, works_in", FOLDER_ROWS.values(), ids=FOLDER_ROWS.keys())
+def test_the_folder_it_works_in(request, driver, server, clean_key, files, tmp_path, args, key, default_exists,
+                                works_in):
+    default = request.getfixturevalue("ostrel" if default_exists else "no_ostrel")
+    start = tmp_path / "start"
+    named = folder_of_length(tmp_path, key) if isinstance(key, int) else tmp_path / "installed"
+    start.mkdir()
+    named.mkdir()
+    install(start, files, {"KVL.exe": "KVL.exe"})
+    if key == "nameless":
+        clean_key.set(KEY, kvl.winpath(named), name="Folder")
+    elif key is not None:
+        # Read into 200 bytes: 199 characters and the terminator fit, 200 do not.
+        clean_key.set(KEY, kvl.winpath(named))
+    # Nothing local anywhere: wherever it works, it fetches the launcher and starts it there.
+    publish(server, files, {"Patcher.dat": P15.decode(), **new_set()})
+    folder = {"start": start, "key": named, "default": default}[works_in]
+
+    run = run_bootstrap(driver, start, args=args, record_in=folder)
+
+    assert run.boxes == []
+    assert run.launcher is not None
+    assert same_folder(run.launcher["folder"], kvl.winpath(folder) if works_in != "default" else r"C:\Ostrel\KVL")
+    check_folder(folder, files, {"Patcher.dat": P15.decode(), **new_set()})
+    for other in {start, named} - {folder}:
+        assert sorted(p.name for p in other.iterdir()) == (["KVL.exe"] if other == start else [])
+
+
+# ---------------------------------------------------------------------------------------
+# A launcher that still runs holds its program file: the downloader's file error is
+# reported, the window stays until the player closes it, and nothing is started.
+
+
+def test_a_running_launcher_cannot_be_replaced(driver, server, game_dir, files):
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
+    publish(server, files, {"Patcher.dat": P20.decode(), **new_set()})
+    record = game_dir / "KVL_Release.record"
+    driver.start(game_dir / LAUNCHER, cwd=game_dir.path)
+    kvl.wait_until(lambda: read_record(record), 20, "the running launcher's record")
+    record.unlink()
+
+    pid = driver.start(game_dir / "KVL.exe", cwd=game_dir.path)
+    [box] = driver.wait_boxes(1, timeout=30)
+    window = driver.wait_window("KVL Quorlin")
+
+    assert LAUNCHER in box.text
+    assert [c.text for c in driver.children(window.hwnd)] == ["Downloading KVL Version Info..."]
+    assert driver.alive(pid)
+    driver.sysmenu(window.hwnd, kvl.SC_CLOSE)
+    assert driver.wait_exit(timeout=20, pid=pid) == 0
+    assert driver.box_texts() == [box.text]
+    assert read_record(record) is None
+    check_folder(game_dir.path, files, {"Patcher.dat": P15.decode(), LAUNCHER: "launcher old"})
