@@ -1,10 +1,11 @@
 #!/usr/bin/env python3
 """The main job: the player's road on this machine.
 
-Serves a sample patch tree on the launcher's built-in server address (loopback) with
-nginx, prepares a game folder and starts the programs under Wine. On $DISPLAY it runs
-until the player closes the launcher; without a display it runs under a private Xvfb for
-a while, writes build/run/screenshot.png and ends.
+Serves a sample patch tree on the programs' built-in server address (loopback) with
+nginx, prepares a game folder that holds only KVL.exe and starts it under Wine: the
+bootstrap fetches the launcher's files and starts the launcher, which patches the game.
+On $DISPLAY it runs until the player closes the launcher; without a display it runs
+under a private Xvfb for a while, writes build/run/screenshot.png and ends.
 
     ./kvl run [--seconds N]
 """
@@ -63,9 +64,8 @@ def main():
     patchtree.sample(RUN / "server", STAGE)
     game = RUN / "game"
     game.mkdir(parents=True)
-    shutil.copy2(STAGE / "ZervaKVL.bin", game / "ZervaKVL.bin")
-    if (STAGE / "imgdecoder.dll").exists():
-        shutil.copy2(STAGE / "imgdecoder.dll", game / "imgdecoder.dll")
+    # The player's installation holds only the bootstrap; it fetches the launcher's files.
+    shutil.copy2(STAGE / "KVL.exe", game / "KVL.exe")
 
     env = dict(os.environ)
     env.update(WINEPREFIX=str(RUN / "wineprefix"), WINEDEBUG="-all",
@@ -80,10 +80,13 @@ def main():
     with Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx") as server:
         print(f"Patch server: http://{server.host}/{patchtree.BASE}/", flush=True)
         print(f"Game folder:  {game}", flush=True)
-        launcher = subprocess.Popen(["wine", "ZervaKVL.bin"], cwd=game, env=env)
+        bootstrap = subprocess.Popen(["wine", "KVL.exe"], cwd=game, env=env)
         try:
             if xvfb is None:
-                launcher.wait()
+                # The bootstrap ends as soon as the launcher runs; the launcher (and the
+                # game after it) end when the player closes them.
+                bootstrap.wait()
+                subprocess.run(["wineserver", "-w"], env=env, check=False)
             else:
                 time.sleep(args.seconds)
                 shot = RUN / "screenshot.png"
@@ -91,7 +94,7 @@ def main():
                 print(f"Screenshot:   {shot}", flush=True)
         finally:
             subprocess.run(["wineserver", "-k"], env=env, check=False)
-            launcher.wait()
+            bootstrap.wait()
             if xvfb is not None:
                 xvfb.terminate()
         for request in server.requests():

@@ -24,6 +24,8 @@ from pathlib import Path
 
 BASE = "KVLClientPatch/LIVE1"
 NUMBERS_COLUMN = 150
+# What the bootstrap fetches from the information folder, in its order.
+LAUNCHER_FILES = ("ZervaKVL.bin", "imgdecoder.dll", "main2.dat")
 
 
 def entry_line(server_path: str, size: int, download_size: int, stamp: int) -> str:
@@ -139,6 +141,13 @@ class PatchTree:
             [i.line for i in new_files], delete, [i.line for i in self.files]))
         self.put_info("KVL.dat", kvl_dat(kvl_version))
 
+    def publish_launcher(self, version: str, files: dict[str, bytes]) -> None:
+        """The bootstrap's part of the tree: "Patcher.dat" with `version` and the given
+        launcher files (by name, see LAUNCHER_FILES) in the information folder."""
+        self.put_info("Patcher.dat", f"Patcher version {version}\r\n".encode())
+        for name, data in files.items():
+            self.put_info(name, data)
+
 
 def sample(root: Path, stage: Path) -> PatchTree:
     """The main job's sample: a small game and the shipped programs from the stage folder."""
@@ -149,10 +158,13 @@ def sample(root: Path, stage: Path) -> PatchTree:
             tree.add(name, (f"{name} of the sample game\n" * (200 * (n + 1))).encode())
     tree.add("readme.txt", b"The sample game of the KVL launcher.\r\n")
     tree.publish(version=7)
-    tree.put_info("Patcher.dat", b"Patcher version 1.0\r\n")
-    for shipped in ("ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "KVL.exe"):
-        if (stage / shipped).exists():
-            tree.put_info(shipped, (stage / shipped).read_bytes())
+    launcher = {name: (stage / name).read_bytes() for name in LAUNCHER_FILES if (stage / name).exists()}
+    # Until the build draws a skin, the launcher keeps its ordinary look for a file it
+    # cannot read; the bootstrap only needs the whole set to be there.
+    launcher.setdefault("main2.dat", b"no skin drawn yet\n")
+    tree.publish_launcher("1.0", launcher)
+    if (stage / "KVL.exe").exists():
+        tree.put_info("KVL.exe", (stage / "KVL.exe").read_bytes())
     if (stage / "KVL_Release.exe").exists():
         tree.add("KVL_Release.exe", (stage / "KVL_Release.exe").read_bytes())
         tree.publish(version=7)

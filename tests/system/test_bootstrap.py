@@ -435,3 +435,32 @@ def test_a_running_launcher_cannot_be_replaced(driver, server, game_dir, files):
     assert driver.box_texts() == [box.text]
     assert read_record(record) is None
     check_folder(game_dir.path, files, {"Patcher.dat": P15.decode(), LAUNCHER: "launcher old"})
+
+
+# ---------------------------------------------------------------------------------------
+# The player's road: a game folder with nothing but KVL.exe, the sample tree on nginx.
+
+PANEL_STATUS = 1024
+
+
+def test_from_kvl_exe_alone_to_a_patched_game(driver, stage, game_dir, tmp_path):
+    port = int(cache_value("KVL_PATCH_HOST").partition(":")[2] or 80)
+    tree = patchtree.sample(tmp_path / "server", stage)
+    shutil.copy2(stage / "KVL.exe", game_dir / "KVL.exe")
+
+    with Nginx(tree.root, port=port, workdir=tmp_path / "nginx"):
+        bootstrap = driver.start(game_dir / "KVL.exe", cwd=game_dir.path)
+        assert driver.wait_exit(timeout=60, pid=bootstrap) == 0
+        panel = kvl.wait_until(
+            lambda: next((w for w in driver.windows() if w.visible and w.owner
+                          and any(c.id == PANEL_STATUS for c in driver.children(w.hwnd))), None),
+            30, "the launcher's panel")
+        driver.wait_text(panel.hwnd, PANEL_STATUS, "Download Complete!", timeout=60)
+
+    assert driver.box_texts() == []
+    assert panel.pid != bootstrap
+    for name in patchtree.LAUNCHER_FILES:
+        assert (game_dir / name).read_bytes() == (tree.info / name).read_bytes()
+    assert (game_dir / "Patcher.dat").read_bytes() == (tree.info / "Patcher.dat").read_bytes()
+    # The launcher's cycle ran against the published state to its end.
+    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
