@@ -6,14 +6,15 @@
 
 void CQuorlinDlg::StartLauncher()
 {
-    // Fetched over plain HTTP: neither program runs in this process tree unless it
-    // carries our signature.
+    // Both come over plain HTTP: the launcher is not started, and so does not load the
+    // library, unless each carries our signature.
     if (LauncherProgramsTrusted()) {
         // The launcher's command line is its own name, a blank and our whole argument
         // text as it came, even when that is empty.
         const std::string& arguments = AfxGetApp()->m_lpCmdLine;
         ExecProgram(kLauncherFile, std::string(kLauncherFile) + " " + arguments);
     }
-    // The player would otherwise see the window vanish and nothing start.
+    // Said even when the update itself went well: without it the player would see the
+    // window vanish and nothing start.
     AfxMessageBox("Cannot Execute KVL_Release.exe!");
 }
