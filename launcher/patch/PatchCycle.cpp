@@ -128,6 +128,7 @@ void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
     m_nStep = STEP_STOPPED;
     m_bAwaitsRetry = true;
     m_view.SetStatusText(kNoPatchInfo);
+    m_view.OfferRecheck();
 }
 
 void PatchCycle::FetchInfo()

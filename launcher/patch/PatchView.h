@@ -12,6 +12,9 @@ public:
     virtual void SetFileProgress(int percent) = 0;
     virtual void SetTotalProgress(int percent) = 0;
     virtual void EnableCommands(bool enable) = 0;
+    // After a cycle that could not get the patch information: File Check acts, Start
+    // stays off, so the player can try again but not start a game left unchecked.
+    virtual void OfferRecheck() = 0;
 
     // Dispatches every waiting window message. False once the application is quitting
     // (and from then on): the caller then stops its work.

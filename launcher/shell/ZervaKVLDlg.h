@@ -53,6 +53,11 @@ private:
     void SetFileProgress(int percent) override { m_wndPanel.SetFileProgress(percent); }
     void SetTotalProgress(int percent) override { m_wndPanel.SetTotalProgress(percent); }
     void EnableCommands(bool enable) override { m_wndPanel.EnableCommands(enable); }
+    void OfferRecheck() override
+    {
+        m_wndPanel.EnableCommands(true);
+        m_wndPanel.EnableStart(false);
+    }
 
     // PanelOwner. The panel's commands also act after a cycle that stopped for want of
     // the patch information, whose status line asks for File Check.

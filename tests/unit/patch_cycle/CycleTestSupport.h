@@ -39,6 +39,7 @@ public:
     void SetFileProgress(int percent) override { fileBar = percent; }
     void SetTotalProgress(int percent) override { totalBar = percent; }
     void EnableCommands(bool enable) override { commandsEnabled = enable; }
+    void OfferRecheck() override { recheckOffered = true; }
     // Reports quitting from call number quitAtPump on (0: never).
     bool PumpWaitingMessages() override { return quitAtPump == 0 || ++pumps < quitAtPump; }
 
@@ -51,6 +52,7 @@ public:
     int fileBar = -1;
     int totalBar = -1;
     std::optional<bool> commandsEnabled;
+    bool recheckOffered = false;
     int quitAtPump = 0;
     int pumps = 0;
 };

@@ -47,6 +47,8 @@ struct DecideCase {
     Paths listed;  // m_vecFiles when step 4 begins
 };
 
+void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.name; }
+
 class DecideTest : public ::testing::TestWithParam<DecideCase> {
 protected:
     GameFolder m_game;

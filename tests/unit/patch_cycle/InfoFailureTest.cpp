@@ -46,6 +46,7 @@ protected:
         EXPECT_EQ(m_view.Status(), kNoInfo);
         EXPECT_FALSE(m_view.EverShowed("Start Game"));
         EXPECT_FALSE(m_view.commandsEnabled.has_value());
+        EXPECT_TRUE(m_view.recheckOffered);
         EXPECT_EQ(ReadWhole("version.dat"), kOldVersionFile);
         EXPECT_EQ(ReadWhole("UpdateList.dat"), ListHeader(15));
         EXPECT_FALSE(Exists("temp.dat"));

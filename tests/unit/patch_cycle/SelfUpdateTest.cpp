@@ -27,6 +27,8 @@ struct SelfCase {
     std::vector<std::string> boxes;
 };
 
+void PrintTo(const SelfCase& c, std::ostream* out) { *out << c.name; }
+
 class SelfUpdateTest : public ::testing::TestWithParam<SelfCase> {
 protected:
     GameFolder m_game;
