@@ -14,6 +14,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 # name -> script in tools/, called with --build DIR
 BENCHMARKS = {
     "download": "bench_download.py",
+    "patchscan": "bench_patchscan.py",
 }
 
 

@@ -1,0 +1,70 @@
+// The benchmark of the update-list scan (tools/bench_patchscan.py): runs the real steps
+// 6 and 3 over lists of different lengths served by nginx and prints the time each scan
+// took, one line per list:  entries=N seconds=S
+//
+//     patch_scan_bench.exe HOST TREE [TREE...]
+//
+// Each TREE is a folder on the server holding KVLClientPatch/LIVE1/Patchinfo/UpdateList.dat.
+#include <chrono>
+#include <cstdio>
+#include <string>
+
+#include "launcher/patch/PatchCycle.h"
+#include "launcher/patch/PatchView.h"
+
+namespace {
+
+// The panel of a benchmark: nothing to show, never quitting.
+class SilentView final : public PatchView {
+public:
+    void SetStatusText(const std::string&) override {}
+    void SetPercentText(const std::string&) override {}
+    void ShowPercent(bool) override {}
+    void SetFileProgress(int) override {}
+    void SetTotalProgress(int) override {}
+    void EnableCommands(bool) override {}
+    void OfferRecheck() override {}
+    bool PumpWaitingMessages() override { return true; }
+};
+
+bool Scan(const std::string& host, const std::string& tree)
+{
+    SilentView view;
+    PatchCycle cycle(view);
+    cycle.InitServerStrings();
+    cycle.m_strHost = host + "/";
+    cycle.m_strBasePath = tree + "/KVLClientPatch/LIVE1/";
+    cycle.m_strUrlUpdateList = cycle.m_strHost + cycle.m_strBasePath + "Patchinfo/UpdateList.dat";
+    cycle.m_nLocalVersion = 0;
+
+    cycle.RunPatchStep(PatchCycle::STEP_OPEN_LIST_DELTA);
+    if (cycle.m_nStep != PatchCycle::STEP_SCAN_LIST) {
+        std::fprintf(stderr, "%s: the list did not open\n", tree.c_str());
+        return false;
+    }
+    unsigned lines = 0;
+    const auto start = std::chrono::steady_clock::now();
+    while (cycle.m_nStep == PatchCycle::STEP_SCAN_LIST) {
+        cycle.RunPatchStep(cycle.m_nStep);
+        ++lines;
+    }
+    const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
+    std::printf("tree=%s lines=%u entries=%u seconds=%.3f\n", tree.c_str(), lines,
+                static_cast<unsigned>(cycle.m_vecFiles.size()), took.count());
+    std::fflush(stdout);
+    return true;
+}
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    if (argc < 3) {
+        std::fprintf(stderr, "usage: patch_scan_bench HOST TREE [TREE...]\n");
+        return 2;
+    }
+    for (int i = 2; i < argc; ++i)
+        if (!Scan(argv[1], argv[i]))
+            return 1;
+    return 0;
+}
