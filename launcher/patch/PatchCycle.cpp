@@ -47,6 +47,8 @@ void PatchCycle::InitServerStrings()
 
 void PatchCycle::ReleasePatchData()
 {
+    // A scan cut short still holds the list open, which would keep it from being deleted.
+    m_fileList.Abort();
     ::DeleteFileA(m_strListTemp.c_str());
     m_vecFiles.clear();
     m_itCurrent = m_vecFiles.end();

@@ -130,4 +130,18 @@ TEST_F(ScanTest, FolderThatCannotBeMadeIsReported)
     EXPECT_EQ(m_cycle.m_nTotalBytes, 7u);
 }
 
+// The window closes in the middle of a scan: the list being read is deleted all the same.
+TEST_F(ScanTest, ReleaseDuringTheScanDeletesTheList)
+{
+    WriteWhole("UpdateList.dat", ListHeader(15));
+    PointAt(m_cycle, "decide19");
+    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    RunSteps(m_cycle, PatchCycle::STEP_SCAN_LIST);
+    m_cycle.RunPatchStep(m_cycle.m_nStep);
+    ASSERT_TRUE(Exists("temp.dat"));
+    m_cycle.ReleasePatchData();
+    EXPECT_FALSE(Exists("temp.dat"));
+    EXPECT_TRUE(m_cycle.m_vecFiles.empty());
+}
+
 }  // namespace

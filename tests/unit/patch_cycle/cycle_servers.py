@@ -37,12 +37,14 @@ T = 1_700_000_000  # the listed time of the hand-written entry lines
 def decide(root: Path, version: int) -> None:
     """A list of `version` version sections, each with one file "data\\v<N>.dat", and
     "data\\new.dat" under [NEWFILES]. Section [1] also lists "data\\old1.dat", which is
-    no longer published, so [ALLFILES] has "data\\base.dat", v1..v<version>, new.dat."""
+    no longer part of the game, so [ALLFILES] has "data\\base.dat", v1..v<version>, new.dat."""
     tree = PatchTree(root)
     tree.add("data\\base.dat", b"the base of every version")
     sections = {v: [tree.add(f"data\\v{v}.dat", f"file of version {v}".encode())] for v in range(1, version + 1)}
+    # Its archive is still on the server, as the scan of version 1 may ask for it.
     gone = tree.add("data\\old1.dat", b"left behind by version 1")
     tree.files.remove(gone)
+    tree.put(gone.server_path.replace("\\", "/") + ".zip", gone.zip_bytes)
     sections[1].append(gone)
     new = tree.add("data\\new.dat", b"always new")
     tree.publish(version, sections=sections, new_files=[new], delete=["data\\removed.dat"])
