@@ -113,6 +113,42 @@ INSTANTIATE_TEST_SUITE_P(
         DecideCase{"FirstInstallPublished5", std::nullopt, 5, {0, 1, 2, 5, 3, 4, S}, kBase + Versions(1, 5) + kNew}),
     [](const auto& info) { return std::string(info.param.name); });
 
+class FinishTest : public ::testing::Test {
+protected:
+    GameFolder m_game;
+    RecordedBoxes m_boxes;
+    RecordingView m_view;
+    PatchCycle m_cycle{m_view};
+};
+
+// Entries were listed, but their archives all have size 0: there is nothing to fetch.
+TEST_F(FinishTest, ListedFilesOfSizeZeroAreNotFetched)
+{
+    WriteWhole("UpdateList.dat", ListHeader(15));
+    PointAt(m_cycle, "zerosize");
+    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    RunSteps(m_cycle, PatchCycle::STEP_FINISH);
+    EXPECT_EQ(ListedPaths(m_cycle), (Paths{"data\\a.txt", "data\\b.txt"}));
+    RunSteps(m_cycle);
+    EXPECT_EQ(m_view.Status(), "Start Game");
+    EXPECT_EQ(m_cycle.m_bReady, 1);
+    EXPECT_EQ(ReadInstalledVersion("UpdateList.dat"), 16);
+}
+
+// The largest installed version: L + 5 does not wrap, so publishing the same version
+// still means the version-by-version scan, and a re-check still the full comparison.
+TEST_F(FinishTest, LargestInstalledVersion)
+{
+    WriteWhole("UpdateList.dat", ListHeader(2147483647));
+    PointAt(m_cycle, "maxversion");
+    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, 2, 6, 3, 4, S}));
+    EXPECT_EQ(m_cycle.m_nLocalVersion, 2147483647);
+    m_cycle.BeginRecheck();
+    EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{1, 2, 5, 3, 4, S}));
+    EXPECT_TRUE(m_boxes.Texts().empty());
+}
+
 class RecheckTest : public ::testing::Test {
 protected:
     GameFolder m_game;

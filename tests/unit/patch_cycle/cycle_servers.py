@@ -105,6 +105,8 @@ def publish(root: Path, programs: Path) -> None:
         "Client\\data\\single.txt 1 2 3",
         entry_line("Client\\data\\ok.txt", 5, 7, T)])
     listed(root / "blocked", 16, [entry_line("Client\\block\\x.txt", 5, 7, T)])
+    listed(root / "zerosize", 16, [entry_line("Client\\data\\a.txt", 5, 0, T), entry_line("Client\\data\\b.txt", 5, 0, T)])
+    listed(root / "maxversion", 2**31 - 1, [entry_line("Client\\data\\a.txt", 5, 7, T)])
     twolines = PatchTree(root / "twolines")
     twolines.put_info("Version.dat", b"KVL patch version\r\nlive\r\n")
     self_update(root / "self", programs)
