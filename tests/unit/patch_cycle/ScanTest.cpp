@@ -1,4 +1,4 @@
-// Step 3 against published update lists: the design's worked example line by line, the
+// Step 3 against published update lists: a list of three versions line by line, the
 // status line, and lines the scan must pass over.
 #include <cstdint>
 #include <string>
@@ -60,10 +60,10 @@ std::vector<Listed> Entries(const PatchCycle& cycle)
 
 // Installed 15, published 17: lines 10, 11 and 13 are taken, line 15 replaces line 10's
 // entry, line 17 (under [DELETEFILES]) is not taken, and the scan ends at line 18.
-TEST_F(ScanTest, WorkedExample)
+TEST_F(ScanTest, ThreeVersionsAndNewFiles)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
-    PointAt(m_cycle, "example");
+    PointAt(m_cycle, "threeversions");
     m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
     RunSteps(m_cycle, PatchCycle::STEP_SCAN_LIST);
     ASSERT_EQ(m_cycle.m_nStep, PatchCycle::STEP_SCAN_LIST);
@@ -80,7 +80,7 @@ TEST_F(ScanTest, WorkedExample)
     EXPECT_EQ(totals, (std::vector<std::uint32_t>{0, 300, 810, 1430, 1440}));
     EXPECT_EQ(m_cycle.m_nStep, PatchCycle::STEP_FINISH);
 
-    const std::string base = NginxHost() + "/example/KVLClientPatch/LIVE1/";
+    const std::string base = NginxHost() + "/threeversions/KVLClientPatch/LIVE1/";
     EXPECT_EQ(Entries(m_cycle),
               (std::vector<Listed>{
                   {base + "Client/Interface/img/main/title.bmp", "Interface\\img\\main\\title.bmp", 960, 510},

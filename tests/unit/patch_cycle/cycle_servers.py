@@ -50,8 +50,9 @@ def decide(root: Path, version: int) -> None:
     tree.publish(version, sections=sections, new_files=[new], delete=["data\\removed.dat"])
 
 
-def worked_example(root: Path) -> None:
-    """The update list of the design's worked example, published for version 17."""
+def three_versions(root: Path) -> None:
+    """Version 17: sections [15] to [17] listing quest.txt twice, title.bmp and
+    forest.map, [NEWFILES] with a new quest.txt, one deletion, then [ALLFILES]."""
     tree = PatchTree(root)
     quest = "Client\\data\\script\\quest.txt"
     title = "Client\\Interface\\img\\main\\title.bmp"
@@ -92,7 +93,7 @@ def self_update(root: Path, programs: Path) -> None:
 def publish(root: Path, programs: Path) -> None:
     for version in (4, 5, 14, 15, 19, 20):
         decide(root / f"decide{version}", version)
-    worked_example(root / "example")
+    three_versions(root / "threeversions")
     listed(root / "status", 16, [entry_line("Client\\" + "s" * 26 + ".txt", 1, 2, T),
                                  entry_line("Client\\" + "t" * 27 + ".txt", 1, 3, T)])
     listed(root / "hostile", 16, [
