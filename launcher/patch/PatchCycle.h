@@ -160,8 +160,9 @@ private:
     void InstallFetchedInfo();
     // The cycle's flags after it ended.
     void ClearCycleFlags();
-    // The finishing steps of the download-and-apply pass.
-    void EndApplyPass();
+    // The finishing steps of the download-and-apply pass. After a quit, or when a file
+    // could not be put in place, the fetched version file and list are not applied.
+    void EndApplyPass(bool quitting, bool incomplete);
 
     int m_nOpenFailures = 0;      // tries in a row at the current information file
     bool m_bListFetched = false;  // "temp.dat" holds this cycle's update list

@@ -16,10 +16,16 @@ constexpr unsigned kPiece = 16384;
 constexpr char kPartSuffix[] = ".kvlunzip";
 
 // The drive and folder of `path`, with the separator that ends it ("" for a bare name).
+// Walked character by character in the ANSI code page, so that the second byte of a
+// double-byte character never counts as a separator.
 std::string FolderOf(const std::string& path)
 {
-    size_t end = path.find_last_of("\\/:");
-    return end == std::string::npos ? std::string() : path.substr(0, end + 1);
+    const char* begin = path.c_str();
+    const char* end = begin;
+    for (const char* p = begin; *p; p = ::CharNextA(p))
+        if (*p == '\\' || *p == '/' || *p == ':')
+            end = p + 1;
+    return std::string(begin, end);
 }
 
 std::string StoredName(CUnzipFile& zip)

@@ -6,5 +6,5 @@ if(KVL_WINDOWS)
     ${CMAKE_CURRENT_LIST_DIR}/SelfUpdate.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ApplyUpdates.cpp
     ${CMAKE_CURRENT_LIST_DIR}/LocalFiles.cpp)
-  target_link_libraries(kvl_patch PUBLIC kvl_patchinfo kvl_compare kvl_gamepath kvl_http kvl_framework)
+  target_link_libraries(kvl_patch PUBLIC kvl_patchinfo kvl_compare kvl_gamepath kvl_unpack kvl_http kvl_framework)
 endif()
