@@ -7,7 +7,7 @@
 
 #include "launcher/patch/FileComparison.h"
 #include "tests/unit/compare/CalendarTime.h"
-#include "tests/unit/compare/ScopedTimeZone.h"
+#include "tests/support/ScopedTimeZone.h"
 #include "tests/unit/compare/ScratchGameFolder.h"
 
 namespace {

@@ -8,7 +8,7 @@
 
 #include "launcher/patch/LocalTime.h"
 #include "tests/unit/compare/CalendarTime.h"
-#include "tests/unit/compare/ScopedTimeZone.h"
+#include "tests/support/ScopedTimeZone.h"
 
 namespace {
 

@@ -106,37 +106,6 @@ void GoToEntry(CUnzipFile& reader, std::uint32_t index)
             throw std::runtime_error("the archive has fewer entries");
 }
 
-namespace {
-void SetZone(const std::string* zone)
-{
-#ifdef _WIN32
-    // msvcrt keeps its own copy of the environment; an empty value removes the variable.
-    const std::string assignment = "TZ=" + (zone != nullptr ? *zone : std::string());
-    ::_putenv(assignment.c_str());
-    ::_tzset();
-#else
-    if (zone != nullptr)
-        ::setenv("TZ", zone->c_str(), 1);
-    else
-        ::unsetenv("TZ");
-    ::tzset();
-#endif
-}
-} // namespace
-
-ScopedTimeZone::ScopedTimeZone(const std::string& zone)
-{
-    if (const char* previous = std::getenv("TZ")) {
-        m_bHadZone = true;
-        m_strPrevious = previous;
-    }
-    SetZone(&zone);
-}
-
-ScopedTimeZone::~ScopedTimeZone()
-{
-    SetZone(m_bHadZone ? &m_strPrevious : nullptr);
-}
 
 std::int64_t UtcSeconds(int year, int month, int day, int hour, int minute, int second)
 {

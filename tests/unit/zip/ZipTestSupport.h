@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "launcher/patch/CUnzipFile.h"
+#include "tests/support/ScopedTimeZone.h"
 
 // A path below the folder that make_zip_fixtures.py filled, e.g. "crafted/plain.zip".
 std::string FixturePath(const std::string& relative);
@@ -30,20 +31,6 @@ std::string CauseName(int cause);
 
 // Makes `index` the current entry (0-based), walking from the first.
 void GoToEntry(CUnzipFile& reader, std::uint32_t index);
-
-// Sets the process's time zone for the C runtime's conversions while it lives.
-// `zone` is in the runtime's own syntax (POSIX TZ on the host, msvcrt's on Windows).
-class ScopedTimeZone {
-public:
-    explicit ScopedTimeZone(const std::string& zone);
-    ~ScopedTimeZone();
-    ScopedTimeZone(const ScopedTimeZone&) = delete;
-    ScopedTimeZone& operator=(const ScopedTimeZone&) = delete;
-
-private:
-    bool m_bHadZone = false;
-    std::string m_strPrevious;
-};
 
 // Seconds since 1970 of a UTC calendar time, worked out without the C runtime.
 std::int64_t UtcSeconds(int year, int month, int day, int hour, int minute, int second);
