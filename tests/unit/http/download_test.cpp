@@ -18,34 +18,11 @@
 #include "common/http/StagedFile.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/AppName.h"
+#include "tests/support/TestFiles.h"
 #include "framework/CFileException.h"
 #include "framework/WinHandles.h"
 
 namespace {
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
-std::optional<std::string> ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWhole(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-bool Exists(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES;
-}
-
 bool IsReadOnly(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());

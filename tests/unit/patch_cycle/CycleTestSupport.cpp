@@ -13,30 +13,9 @@
 #include "common/http/DownloadProgress.h"
 #include "framework/AfxMessageBox.h"
 
-std::string Env(const char* name)
-{
-    const char* value = std::getenv(name);
-    return value ? value : "";
-}
-
 std::string NginxHost() { return Env("KVL_TEST_NGINX_HOST"); }
 std::string FaultHost() { return Env("KVL_TEST_FAULT_HOST"); }
 std::string ServedFile(const std::string& relative) { return Env("KVL_TEST_NGINX_ROOT") + "\\" + relative; }
-
-std::optional<std::string> ReadWhole(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    if (!in)
-        return std::nullopt;
-    return std::string(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-}
-
-void WriteWhole(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary | std::ios::trunc) << content;
-}
-
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
 
 std::string ListHeader(int version)
 {

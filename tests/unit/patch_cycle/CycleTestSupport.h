@@ -10,16 +10,12 @@
 
 #include "launcher/patch/PatchCycle.h"
 #include "launcher/patch/PatchView.h"
+#include "tests/support/TestFiles.h"
 
-std::string Env(const char* name);
 std::string NginxHost();
 std::string FaultHost();
 // A file of the trees nginx serves, by its path below the root ("\" separators).
 std::string ServedFile(const std::string& relative);
-
-std::optional<std::string> ReadWhole(const std::string& path);
-void WriteWhole(const std::string& path, const std::string& content);
-bool Exists(const std::string& path);
 
 // An applied update list whose header says `version`.
 std::string ListHeader(int version);

@@ -4,27 +4,15 @@
 
 #include <windows.h>
 
-#include <fstream>
-#include <iterator>
 #include <string>
 
 #include "launcher/patch/CZipException.h"
 #include "launcher/patch/UnpackArchive.h"
+#include "tests/support/TestFiles.h"
 
 namespace {
 
-std::string Read(const std::string& path)
-{
-    std::ifstream in(path, std::ios::binary);
-    return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void Write(const std::string& path, const std::string& content)
-{
-    std::ofstream(path, std::ios::binary) << content;
-}
-
-bool Exists(const std::string& path) { return ::GetFileAttributesA(path.c_str()) != INVALID_FILE_ATTRIBUTES; }
+std::string Read(const std::string& path) { return ReadWhole(path).value_or("<missing>"); }
 
 // Each test works on copies of the fixtures in a folder of its own.
 class UnpackTest : public ::testing::Test {
@@ -71,7 +59,7 @@ TEST_F(UnpackTest, AWholeNumberOfPiecesIsWrittenCompletely)
 
 TEST_F(UnpackTest, AReadOnlyFileIsReplacedAndGetsTheEntrysTime)
 {
-    Write(In("plain.txt"), "old content\n");
+    WriteWhole(In("plain.txt"), "old content\n");
     ::SetFileAttributesA(In("plain.txt").c_str(), FILE_ATTRIBUTE_READONLY);
     ASSERT_EQ(UnpackFirstEntry(Copy("plain.txt.zip")).result, UnpackResult::written);
     EXPECT_EQ(Read(In("plain.txt")), "fresh content\n");
@@ -129,7 +117,7 @@ TEST_F(UnpackTest, DamagedContentThrowsAndKeepsTheGameFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
-        Write(In(c.output), "the player's good copy\n");
+        WriteWhole(In(c.output), "the player's good copy\n");
         std::string archive = Copy(c.fixture);
         try {
             UnpackFirstEntry(archive);
