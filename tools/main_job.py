@@ -61,7 +61,9 @@ def main():
 
     shutil.rmtree(RUN / "server", ignore_errors=True)
     shutil.rmtree(RUN / "game", ignore_errors=True)
-    patchtree.sample(RUN / "server", STAGE)
+    shutil.rmtree(RUN / "nginx", ignore_errors=True)
+    # The stand-in game, so that the player can press Start at the end of the road.
+    patchtree.sample(RUN / "server", STAGE, BUILD / "win" / "tests" / "fixtures" / "game" / "KVL_Release.exe")
     game = RUN / "game"
     game.mkdir(parents=True)
     # The player's installation holds only the bootstrap; it fetches the launcher's files.

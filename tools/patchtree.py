@@ -149,9 +149,12 @@ class PatchTree:
             self.put_info(name, data)
 
 
-def sample(root: Path, stage: Path) -> PatchTree:
-    """The main job's sample: a small game and the shipped programs from the stage folder."""
+def sample(root: Path, stage: Path, game: Path | None = None) -> PatchTree:
+    """The main job's sample: a small game (with `game` as its KVL_Release.exe, when
+    given) and the shipped programs from the stage folder."""
     tree = PatchTree(root)
+    if game is not None and game.exists():
+        tree.add("KVL_Release.exe", game.read_bytes())
     for folder in ("data\\script", "data\\map", "Interface\\img\\main"):
         for n in range(4):
             name = f"{folder}\\part{n}.dat"
@@ -165,9 +168,6 @@ def sample(root: Path, stage: Path) -> PatchTree:
     tree.publish_launcher("1.0", launcher)
     if (stage / "KVL.exe").exists():
         tree.put_info("KVL.exe", (stage / "KVL.exe").read_bytes())
-    if (stage / "KVL_Release.exe").exists():
-        tree.add("KVL_Release.exe", (stage / "KVL_Release.exe").read_bytes())
-        tree.publish(version=7)
     return tree
 
 
