@@ -103,12 +103,23 @@ public:
     void ReleasePatchData() override {}
     std::uint32_t GetTotalBytes() const override { return m_nTotalBytes; }
     std::uint32_t GetDoneBytes() const override { return 0; }
-    void SetFileProgress(int percent) override { ::SendMessageA(m_fileBar, PBM_SETPOS, percent, 0); }
-    void SetTotalProgress(int percent) override { ::SendMessageA(m_totalBar, PBM_SETPOS, percent, 0); }
+    // Like the launcher's panel, a bar is only told a position it does not show yet.
+    void SetFileProgress(int percent) override { SetBar(m_fileBar, m_nFilePos, percent); }
+    void SetTotalProgress(int percent) override { SetBar(m_totalBar, m_nTotalPos, percent); }
     void SetPercentText(const std::string& text) override { ::SetWindowTextA(m_label, text.c_str()); }
 
 private:
+    static void SetBar(HWND bar, int& shown, int percent)
+    {
+        if (percent == shown)
+            return;
+        shown = percent;
+        ::SendMessageA(bar, PBM_SETPOS, percent, 0);
+    }
+
     std::uint32_t m_nTotalBytes;
+    int m_nFilePos = 0;
+    int m_nTotalPos = 0;
     HWND m_window;
     HWND m_fileBar;
     HWND m_totalBar;
