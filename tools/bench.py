@@ -15,6 +15,7 @@ HERE = os.path.dirname(os.path.abspath(__file__))
 BENCHMARKS = {
     "download": "bench_download.py",
     "patchscan": "bench_patchscan.py",
+    "apply": "bench_apply.py",
 }
 
 

@@ -10,26 +10,13 @@
 #include <string>
 
 #include "launcher/patch/PatchCycle.h"
-#include "launcher/patch/PatchView.h"
+#include "tests/unit/patch_cycle/BenchView.h"
 
 namespace {
 
-// The panel of a benchmark: nothing to show, never quitting.
-class SilentView final : public PatchView {
-public:
-    void SetStatusText(const std::string&) override {}
-    void SetPercentText(const std::string&) override {}
-    void ShowPercent(bool) override {}
-    void SetFileProgress(int) override {}
-    void SetTotalProgress(int) override {}
-    void EnableCommands(bool) override {}
-    void OfferRecheck() override {}
-    bool PumpWaitingMessages() override { return true; }
-};
-
 bool Scan(const std::string& host, const std::string& tree)
 {
-    SilentView view;
+    BenchView view;
     PatchCycle cycle(view);
     cycle.InitServerStrings();
     cycle.m_strHost = host + "/";

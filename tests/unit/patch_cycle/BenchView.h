@@ -1,0 +1,21 @@
+// The panel of the patch benchmarks: it shows nothing and never quits, and keeps the last
+// status text, by which a benchmark tells how its run ended.
+#pragma once
+
+#include <string>
+
+#include "launcher/patch/PatchView.h"
+
+class BenchView final : public PatchView {
+public:
+    void SetStatusText(const std::string& text) override { status = text; }
+    void SetPercentText(const std::string&) override {}
+    void ShowPercent(bool) override {}
+    void SetFileProgress(int) override {}
+    void SetTotalProgress(int) override {}
+    void EnableCommands(bool) override {}
+    void OfferRecheck() override {}
+    bool PumpWaitingMessages() override { return true; }
+
+    std::string status;
+};
