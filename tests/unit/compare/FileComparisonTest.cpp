@@ -26,7 +26,7 @@ struct LocalFile {
 
 TEST_F(FileComparison, Entries)
 {
-    // In UTC the Part's reading of the file time is the time itself.
+    // In UTC the zone-dependent reading (U) of the file time is the time itself.
     const ScopedTimeZone zone("UTC0");
     const struct {
         const char* what;
@@ -51,7 +51,7 @@ TEST_F(FileComparison, Entries)
         {"changed, both inside other names", LocalFile{90, kListed + kHour}, "MyCustomUiThemes/a.dat", 100, kListed,
          true},
         {"changed, theme in lower case", LocalFile{90, kListed + kHour}, "Custom/theme/a.dat", 100, kListed, false},
-        // The Part's 32-bit difference would call this current.
+        // A 32-bit difference would call this current.
         {"listed 0, file dated 2040", LocalFile{100, UtcSeconds(2040, 1, 1)}, "data/a.dat", 100, 0, false},
     };
     for (const auto& c : cases) {
@@ -102,7 +102,7 @@ TEST_F(FileComparison, PathLength)
 // The same file and list on machines in two zones.
 TEST_F(FileComparison, TwoZones)
 {
-    // A file that is not an archive's: under the Part's rule it is current where its
+    // A file that is not an archive's: under the zone-dependent rule (U) it is current where its
     // time was listed and changed nine plus five hours away.
     const std::int64_t written = UtcSeconds(2021, 1, 15, 12, 0, 0);
     WriteFile("plain.dat", 100);

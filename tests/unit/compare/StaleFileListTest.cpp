@@ -54,7 +54,7 @@ TEST(StaleFileList, Lines)
         {"a zero byte in a line", std::string("[DELETEFILES]\nab\0cd\nok.dat\n", 27), {"ok.dat"}},
         {"a line of 254 characters", "[DELETEFILES]\n" + longest + "\n", {longest}},
         {"a line of 254 characters, last", "[DELETEFILES]\n" + longest, {longest}},
-        // The Part would read "aaa...a" and "x" as two names.
+        // Read in pieces, "aaa...a" and "x" would be two names.
         {"a line of 255 characters", "[DELETEFILES]\n" + longest + "x\nafter.dat\n", {"after.dat"}},
         {"a line of 255 characters, last", "[DELETEFILES]\n" + longest + "x", {}},
         {"a line of 1000 characters", "[DELETEFILES]\n" + std::string(1000, 'b') + "\nafter.dat\n", {"after.dat"}},

@@ -55,7 +55,7 @@ TEST(Corpus, ReaderAgreesWithTheRecordedFacts)
     for (const auto& [archive, entries] : archives) {
         SCOPED_TRACE(archive);
         if (entries.front().at("sameBase") != "1")
-            continue; // the facts read another directory than the one the design finds
+            continue; // the facts read another directory than the one this reader finds
         std::unique_ptr<CUnzipFile> reader;
         try {
             reader = std::make_unique<CUnzipFile>(CorpusPath(archive));
@@ -142,7 +142,7 @@ std::string WalkOutcome(const std::string& path)
 } // namespace
 
 // What this design does with the corpus's archives, where other readers differ among
-// themselves: the expectations come from the design's rules, noted beside each.
+// themselves: the expectations come from this reader's rules, noted beside each.
 TEST(Corpus, OutcomesOfTheDesignsRules)
 {
     if (CorpusPath("").empty())

@@ -26,7 +26,7 @@ std::uint32_t Crc32(const std::string& bytes);
 // until a read comes up short. `sizes` receives every read's result when given.
 std::string ReadToEnd(CUnzipFile& reader, std::vector<int>* sizes = nullptr);
 
-// The name of a CZipException cause as the design writes it ("badArchive"); "-" for 0.
+// The name of a CZipException cause as the reader's callers name it ("badArchive"); "-" for 0.
 std::string CauseName(int cause);
 
 // Makes `index` the current entry (0-based), walking from the first.
