@@ -6,6 +6,7 @@ Used by the main job (a sample tree) and by the system tests (trees made to meas
     tree = PatchTree(root)                       # root/KVLClientPatch/LIVE1/...
     tree.add("data\\script\\quest.txt", b"...")  # a game file, listed under the server folder
     tree.publish(version=17)                     # Version.dat, UpdateList.dat, archives
+    archive_of([(name, data), ...], fields)      # an archive made to measure, for add(zip_bytes=)
 
 Entry lines carry the path from column 0 and "size download-size time" from column 150.
 The time of an entry is its archive entry's DOS date and time read as UTC; the launcher
@@ -74,12 +75,21 @@ def dos_stamp(epoch: float) -> tuple[tuple[int, int, int, int, int, int], int]:
 
 def archive(name: str, data: bytes, fields, method=zipfile.ZIP_DEFLATED, external_attr=0x20) -> bytes:
     """A ZIP archive holding one entry `name` with `data` and the given DOS time."""
+    return archive_of([(name, data)], fields, method, external_attr)
+
+
+def archive_of(entries: list[tuple[str, bytes]], fields, method=zipfile.ZIP_DEFLATED, external_attr=0x20) -> bytes:
+    """A ZIP archive holding the (stored name, data) entries in this order, all with the
+    given DOS time. Names are stored as given: "\\", ".." and drives included."""
     buf = io.BytesIO()
     with zipfile.ZipFile(buf, "w") as z:
-        info = zipfile.ZipInfo(name, date_time=fields)
-        info.compress_type = method
-        info.external_attr = external_attr
-        z.writestr(info, data)
+        for name, data in entries:
+            info = zipfile.ZipInfo(name, date_time=fields)
+            # ZipInfo turns the host's separator into "/"; the stored name is meant as given.
+            info.filename = name
+            info.compress_type = method
+            info.external_attr = external_attr
+            z.writestr(info, data)
     return buf.getvalue()
 
 
@@ -107,10 +117,12 @@ class PatchTree:
     files: list[Listed] = field(default_factory=list)
     when: float = 1_700_000_000  # a fixed moment, so that trees are reproducible
 
-    def add(self, local_path: str, data: bytes, folder: str = "Client") -> Listed:
+    def add(self, local_path: str, data: bytes, folder: str = "Client", zip_bytes: bytes | None = None) -> Listed:
+        """Lists a file with `data`, published as an archive of one entry under the file's
+        name, or as `zip_bytes` when given (made with `fields` of dos_stamp(tree.when))."""
         fields, stamp = dos_stamp(self.when)
         item = Listed(local_path, data, folder, fields, stamp)
-        item.zip_bytes = archive(local_path.rsplit("\\", 1)[-1], data, fields)
+        item.zip_bytes = zip_bytes if zip_bytes is not None else archive(local_path.rsplit("\\", 1)[-1], data, fields)
         self.files.append(item)
         return item
 

@@ -2,9 +2,18 @@
 
 from __future__ import annotations
 
+import shutil
+import sys
+
 import pytest
 
 import kvl
+
+sys.path.insert(0, str(kvl.ROOT / "tools"))
+sys.path.insert(0, str(kvl.ROOT / "tools" / "servers"))
+import patchtree  # noqa: E402
+from fault_server import FaultServer  # noqa: E402
+from nginx import Nginx  # noqa: E402
 
 
 @pytest.hookimpl(hookwrapper=True, tryfirst=True)
@@ -26,8 +35,15 @@ def wine():
 
 
 @pytest.fixture
-def driver(wine, request, tmp_path):
-    with kvl.Driver(wine, log_path=tmp_path / "driver-stderr.log") as d:
+def driver_env():
+    """Environment added for the driver and so for every program it starts. A test module
+    overrides this fixture to run its programs in another setting (a locale, a zone)."""
+    return {}
+
+
+@pytest.fixture
+def driver(wine, request, tmp_path, driver_env):
+    with kvl.Driver(wine, log_path=tmp_path / "driver-stderr.log", env=driver_env) as d:
         yield d
         report = getattr(request.node, "report_call", None)
         if report is not None and report.failed:
@@ -56,3 +72,39 @@ def registry(wine):
 @pytest.fixture(scope="session")
 def stage():
     return kvl.require(kvl.STAGE, "the installed stage folder")
+
+
+@pytest.fixture
+def launcher(stage, game_dir):
+    """The installed launcher in the scratch game folder, with its library and skin when the
+    stage has them; returns the program's path. KVL.dat says 1.0, the version of KVL.exe
+    that every test tree publishes, so no run refreshes KVL.exe."""
+    shutil.copy2(stage / "ZervaKVL.bin", game_dir.path / "ZervaKVL.bin")
+    for name in ("imgdecoder.dll", "main2.dat"):
+        if (stage / name).exists():
+            shutil.copy2(stage / name, game_dir.path / name)
+    (game_dir.path / "KVL.dat").write_bytes(patchtree.kvl_dat("1.0"))
+    return game_dir.path / "ZervaKVL.bin"
+
+
+@pytest.fixture
+def patch_nginx(tmp_path):
+    """patch_nginx(root) starts nginx serving `root` (a published tree's root) on the
+    programs' patch address and returns it; it stops when the test ends."""
+    running = []
+
+    def start(root):
+        server = Nginx(root, port=kvl.patch_port(), workdir=tmp_path / f"nginx{len(running)}")
+        server.start()
+        running.append(server)
+        return server
+    yield start
+    for server in reversed(running):
+        server.stop()
+
+
+@pytest.fixture
+def patch_faults():
+    """A FaultServer on the programs' patch address for this test."""
+    with FaultServer(port=kvl.patch_port()) as server:
+        yield server

@@ -4,7 +4,9 @@ Fixtures (conftest.py)
     wine        the session's Wine set-up (WineSession): prefix, display, wineserver.
                 Every test that uses it is skipped when build/win has not been built.
     driver      a Driver for this test; at the end it ends the driver and every program
-                it started. When the test failed, a screenshot goes to tmp_path.
+                it started. When the test failed, a screenshot goes to tmp_path. Its
+                programs get the environment of the fixture driver_env ({} unless a test
+                module overrides it).
     game_dir    an empty scratch game folder (GameFolder): .path, .win (Z:\\...).
     registry    a Registry on the test prefix; what it set is undone at the end.
     stage       the installed stage folder (build/stage); skips when it is missing.
@@ -37,10 +39,21 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
     Failures raise DriverError; waits that run out raise DriverTimeout, whose text lists
     the windows and boxes on screen at that moment.
 
+The launcher (conftest's `launcher` fixture installs it in game_dir)
+    main, panel = launcher_windows(driver)  the main window and its floating panel
+    PANEL_START, PANEL_FILECHECK, PANEL_STATUS, MAIN_START, MAIN_CLOSE  control ids
+    patch_port()                        the port of the patch host the build was made for
+                                        (skips unless it is on loopback)
+    patch_nginx(tree.root) (fixture)    nginx on that port, until the test ends
+    patch_faults (fixture)              a FaultServer on that port; serve_tree(it, root)
+                                        routes every file of a published tree on it
+    game_record(path)                   the stand-in game's record (dict), None until whole
+
 Other helpers
     winpath(path)                       Linux path -> "Z:\\..." as Wine sees it
     screenshot(path, display=None)      the whole screen of the harness's display
     wait_until(predicate, timeout, what) poll a Python condition
+    cache_value(name)                   a build setting from build/win's CMakeCache.txt
     Registry: set(key, value, name=None, kind="REG_SZ"), get(key, name=None), exists(key),
         delete(key), delete_value(key, name=None); keys as "HKCU\\SOFTWARE\\Tandro\\KVL",
         name None is the default value. The registry fixture undoes what set() did.
@@ -90,6 +103,15 @@ IDOK = 1
 IDCANCEL = 2
 VK_ESCAPE = 0x1B
 VK_RETURN = 0x0D
+WM_NULL = 0x0000
+
+# The launcher's controls: the main window's hidden start button and its close button,
+# the floating panel's buttons and status line.
+MAIN_START = 1001
+MAIN_CLOSE = 1002
+PANEL_START = 1001
+PANEL_FILECHECK = 1004
+PANEL_STATUS = 1024
 
 # The persistent wineserver ends this long after the last Wine program of the session.
 SERVER_LINGER_S = 5
@@ -120,6 +142,48 @@ def wait_until(predicate: Callable[[], Any], timeout: float, what: str = "condit
         if time.monotonic() >= deadline:
             raise AssertionError(f"{what} not reached within {timeout} s")
         time.sleep(interval)
+
+
+def cache_value(name: str) -> str:
+    """A build setting of the Windows tree ("" when it is not set)."""
+    for line in (BUILD_WIN / "CMakeCache.txt").read_text().splitlines():
+        if line.startswith(name + ":"):
+            return line.split("=", 1)[1]
+    return ""
+
+
+def patch_port() -> int:
+    """The port of the patch server the programs were built for (KVL_PATCH_HOST, port 80
+    when it names none). Skips the test when that host is not on loopback."""
+    host = cache_value("KVL_PATCH_HOST")
+    name, _, port = host.partition(":")
+    if name not in ("127.0.0.1", "localhost"):
+        import pytest
+        pytest.skip(f"the programs are built for {host!r}, not for loopback")
+    return int(port or 80)
+
+
+def serve_tree(server, root: Union[str, os.PathLike]) -> None:
+    """Routes every file below `root` on a FaultServer at the address nginx would serve it
+    at, so that single files can then be made to misbehave."""
+    root = Path(root)
+    for path in sorted(root.rglob("*")):
+        if path.is_file():
+            server.route("/" + path.relative_to(root).as_posix(), body=path.read_bytes())
+
+
+# The stand-in game writes its record key by key; this one comes last.
+RECORD_END = "MAIN_OPTION.FullScreen"
+
+
+def game_record(path: Union[str, os.PathLike]) -> Optional[dict[str, str]]:
+    """The stand-in game's record ("KVL_Release.record"): its command line, current folder,
+    ANSI code page and settings keys, or None while it is missing or not yet whole."""
+    path = Path(path)
+    if not path.exists():
+        return None
+    record = dict(line.split("=", 1) for line in path.read_text("latin-1").splitlines() if "=" in line)
+    return record if RECORD_END in record else None
 
 
 def screenshot(path: Union[str, os.PathLike], display: Optional[str] = None) -> Path:
@@ -643,6 +707,18 @@ class Driver:
 
     def __exit__(self, *exc) -> None:
         self.close()
+
+
+def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Window]:
+    """The started launcher's main window (the top-level window that is owned by no other)
+    and its floating panel (owned by the main window), once both are shown."""
+    main = wait_until(
+        lambda: next((w for w in driver.windows() if w.visible and not w.owner and not w.box), None),
+        timeout, "the launcher's main window")
+    panel = wait_until(
+        lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box), None),
+        timeout, "the floating panel")
+    return main, panel
 
 
 def require(path: Path, what: str) -> Path:

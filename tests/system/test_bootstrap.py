@@ -37,13 +37,6 @@ FIND = "Cannot Find ZervaKVL.bin!"
 EXEC = "Cannot Execute KVL_Release.exe!"
 
 
-def cache_value(name: str) -> str:
-    for line in (kvl.BUILD_WIN / "CMakeCache.txt").read_text().splitlines():
-        if line.startswith(name + ":"):
-            return line.split("=", 1)[1]
-    return ""
-
-
 def patcher(version: str) -> bytes:
     return f"Patcher version {version}\r\n".encode()
 
@@ -58,8 +51,8 @@ def files(stage, tmp_path_factory) -> dict[str, bytes]:
     game = kvl.require(kvl.BUILD_WIN / "tests" / "fixtures" / "game" / "KVL_Release.exe", "the stand-in game")
     kvl.require(stage / "KVL.exe", "the bootstrap")
     signing = kvl.BUILD_WIN / "signing"
-    chain = cache_value("KVL_SIGN_CERT") or str(signing / "dev-chain.pem")
-    key = cache_value("KVL_SIGN_KEY") or str(signing / "dev.key")
+    chain = kvl.cache_value("KVL_SIGN_CERT") or str(signing / "dev-chain.pem")
+    key = kvl.cache_value("KVL_SIGN_KEY") or str(signing / "dev.key")
     work = tmp_path_factory.mktemp("bootstrap-files")
 
     def osslsigncode(*args: str) -> None:
@@ -98,13 +91,8 @@ def old_set() -> dict[str, str]:
 
 
 @pytest.fixture
-def server():
-    host = cache_value("KVL_PATCH_HOST")
-    name, _, port = host.partition(":")
-    if name not in ("127.0.0.1", "localhost"):
-        pytest.skip(f"the programs are built for {host}, not for loopback")
-    with FaultServer(port=int(port or 80)) as fs:
-        yield fs
+def server(patch_faults):
+    return patch_faults
 
 
 def publish(server: FaultServer, files: dict[str, bytes], which: dict[str, object]) -> None:
@@ -140,16 +128,6 @@ class Run:
     launcher: Optional[dict[str, str]]   # the stand-in's record, None when not started
 
 
-RECORD_END = "MAIN_OPTION.FullScreen"   # the record's last key
-
-
-def read_record(path: Path) -> Optional[dict[str, str]]:
-    if not path.exists():
-        return None
-    record = dict(line.split("=", 1) for line in path.read_text("latin-1").splitlines() if "=" in line)
-    return record if RECORD_END in record else None
-
-
 def run_bootstrap(driver: kvl.Driver, start: Path, args: str = "", record_in: Optional[Path] = None,
                   launcher_expected: bool = True) -> Run:
     """Starts KVL.exe from `start` (its current folder) and waits until it has ended.
@@ -160,10 +138,10 @@ def run_bootstrap(driver: kvl.Driver, start: Path, args: str = "", record_in: Op
     exit_code = driver.wait_exit(timeout=60, pid=pid)
     path = (record_in or start) / "KVL_Release.record"
     try:
-        kvl.wait_until(lambda: read_record(path), 20 if launcher_expected else 3, "the launcher's record")
+        kvl.wait_until(lambda: kvl.game_record(path), 20 if launcher_expected else 3, "the launcher's record")
     except AssertionError:
         pass
-    return Run(driver.box_texts(), exit_code, read_record(path))
+    return Run(driver.box_texts(), exit_code, kvl.game_record(path))
 
 
 def end_launcher(driver: kvl.Driver) -> None:
@@ -420,7 +398,7 @@ def test_a_running_launcher_cannot_be_replaced(driver, server, game_dir, files):
     publish(server, files, {"Patcher.dat": P20.decode(), **new_set()})
     record = game_dir / "KVL_Release.record"
     driver.start(game_dir / LAUNCHER, cwd=game_dir.path)
-    kvl.wait_until(lambda: read_record(record), 20, "the running launcher's record")
+    kvl.wait_until(lambda: kvl.game_record(record), 20, "the running launcher's record")
     record.unlink()
 
     pid = driver.start(game_dir / "KVL.exe", cwd=game_dir.path)
@@ -433,7 +411,7 @@ def test_a_running_launcher_cannot_be_replaced(driver, server, game_dir, files):
     driver.sysmenu(window.hwnd, kvl.SC_CLOSE)
     assert driver.wait_exit(timeout=20, pid=pid) == 0
     assert driver.box_texts() == [box.text]
-    assert read_record(record) is None
+    assert kvl.game_record(record) is None
     check_folder(game_dir.path, files, {"Patcher.dat": P15.decode(), LAUNCHER: "launcher old"})
 
 
@@ -444,7 +422,7 @@ PANEL_STATUS = 1024
 
 
 def test_from_kvl_exe_alone_to_a_patched_game(driver, stage, game_dir, tmp_path):
-    port = int(cache_value("KVL_PATCH_HOST").partition(":")[2] or 80)
+    port = kvl.patch_port()
     tree = patchtree.sample(tmp_path / "server", stage)
     shutil.copy2(stage / "KVL.exe", game_dir / "KVL.exe")
 

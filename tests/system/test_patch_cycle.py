@@ -2,43 +2,19 @@
 programs' patch address: from the first timer tick to the finishing step, as the player
 sees it on the panel and finds it in the game folder afterwards."""
 
-import shutil
 import sys
 
 import pytest
 
 import kvl
+from kvl import PANEL_FILECHECK, PANEL_START, PANEL_STATUS
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
-sys.path.insert(0, str(kvl.ROOT / "tools" / "servers"))
 import patchtree  # noqa: E402
-from nginx import Nginx  # noqa: E402
 
-PANEL_START = 1001
-PANEL_FILECHECK = 1004
-PANEL_STATUS = 1024
 FINISHED = ("Download Complete!", "Start Game")
 NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
 INFO = f"/{patchtree.BASE}/Patchinfo"
-
-
-def patch_port() -> int:
-    """The port of the patch server the programs were built for (KVL_PATCH_HOST)."""
-    for line in (kvl.BUILD_WIN / "CMakeCache.txt").read_text().splitlines():
-        if line.startswith("KVL_PATCH_HOST:"):
-            return int(line.split("=", 1)[1].partition(":")[2] or 80)
-    raise AssertionError("build/win has no KVL_PATCH_HOST")
-
-
-@pytest.fixture
-def launcher(stage, game_dir):
-    shutil.copy2(stage / "ZervaKVL.bin", game_dir.path / "ZervaKVL.bin")
-    for name in ("imgdecoder.dll", "main2.dat"):
-        if (stage / name).exists():
-            shutil.copy2(stage / name, game_dir.path / name)
-    # The installed KVL.exe is the published one: no self-update in these runs.
-    (game_dir.path / "KVL.dat").write_bytes(patchtree.kvl_dat("1.0"))
-    return game_dir.path / "ZervaKVL.bin"
 
 
 @pytest.fixture
@@ -52,9 +28,8 @@ def tree(tmp_path):
 
 
 @pytest.fixture
-def server(tree, tmp_path):
-    with Nginx(tree.root, port=patch_port(), workdir=tmp_path / "nginx") as web:
-        yield web
+def server(tree, patch_nginx):
+    return patch_nginx(tree.root)
 
 
 def requested(server, name: str) -> int:
@@ -64,12 +39,7 @@ def requested(server, name: str) -> int:
 def start(driver, launcher):
     """Starts the launcher; returns its panel."""
     driver.start(launcher, command_line="ZervaKVL.bin")
-    main = kvl.wait_until(
-        lambda: next((w for w in driver.windows() if w.visible and not w.owner and not w.box), None),
-        15, "the launcher's main window")
-    return kvl.wait_until(
-        lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible), None),
-        15, "the floating panel")
+    return kvl.launcher_windows(driver)[1]
 
 
 def wait_status(driver, panel, expected, timeout=60.0) -> str:
