@@ -14,6 +14,7 @@ packages=(
   clang libclang-rt-14-dev zlib1g-dev
   zip unzip libarchive-tools p7zip-full
   fonts-nanum fonts-dejavu-core curl
+  locales
 )
 
 missing=()
