@@ -183,6 +183,7 @@ class Case:
     after: dict[str, Optional[bytes]]            # afterwards (None: not there); "..\\" leaves it
     route: dict = dataclasses.field(default_factory=dict)   # how the archive is served
     read_only: bool = False                      # the listed file is installed read-only
+    published: bytes = b""                       # the listed content (default NEW)
 
 
 NEW = b"the published content\r\n" * 30
@@ -199,9 +200,9 @@ def edge_cases(outside: Path) -> list[Case]:
     rooted = str(outside / "rooted.txt").replace("/", "\\")
     return [
         Case("a path of 55 characters is shown whole", PATH_55, None, {}, {PATH_55: TRICKLED},
-             route={"drip": (256, 0.04)}),
+             route={"drip": (256, 0.04)}, published=TRICKLED),
         Case("a path of 60 characters is shown by its last 55", PATH_60, None, {}, {PATH_60: TRICKLED},
-             route={"drip": (256, 0.04)}),
+             route={"drip": (256, 0.04)}, published=TRICKLED),
         Case("only the first of two entries is written", "edge\\two.txt",
              [("two.txt", NEW), ("second.txt", b"second entry")], {"edge\\two.txt": OLD},
              {"edge\\two.txt": NEW, "edge\\second.txt": None}),
@@ -234,9 +235,8 @@ def test_the_edge_cases_of_one_pass(driver, launcher, game_dir, tmp_path, patch_
     fields = patchtree.dos_stamp(tree.when)[0]
     listed = {}
     for case in cases:
-        data = case.after.get(case.listed) or NEW
         zipped = patchtree.archive_of(case.entries, fields) if case.entries else None
-        listed[case.what] = tree.add(case.listed, data, zip_bytes=zipped)
+        listed[case.what] = tree.add(case.listed, case.published or NEW, zip_bytes=zipped)
     tree.publish(version=PUBLISHED)
     kvl.serve_tree(patch_faults, tree.root)
     installed_before(game_dir, {})
@@ -269,6 +269,33 @@ def test_the_edge_cases_of_one_pass(driver, launcher, game_dir, tmp_path, patch_
     assert_old_version_applied(game_dir)
     for name in ("tempversion.dat", "temp.dat"):
         assert not (game_dir / name).exists(), name
+
+
+def test_file_check_fetches_a_file_that_was_not_put_in_place(driver, launcher, game_dir, tmp_path, patch_nginx):
+    tree = patchtree.PatchTree(tmp_path / "server")
+    fields = patchtree.dos_stamp(tree.when)[0]
+    good = tree.add("again\\good.txt", NEW)
+    broken = tree.add("again\\broken.txt", NEW, zip_bytes=patchtree.archive_of([("missing\\broken.txt", NEW)], fields))
+    tree.publish(version=PUBLISHED)
+    server = patch_nginx(tree.root)
+    installed_before(game_dir, {broken.local_path: OLD})
+
+    _, _, panel = start(driver, launcher)
+    wait_status(driver, panel, INCOMPLETE)
+    assert content(game_dir, good.local_path) == NEW and content(game_dir, broken.local_path) == OLD
+    assert_old_version_applied(game_dir)
+
+    # The server's archive is mended; File Check fetches what is not current, and only that.
+    tree.put(archive_target(broken).removeprefix(f"/{patchtree.BASE}/"), patchtree.archive("broken.txt", NEW, fields))
+    first_pass = len(server.requests())
+    driver.click(panel.hwnd, kvl.PANEL_FILECHECK)
+    kvl.wait_until(lambda: len(server.requests()) > first_pass, 15, "the re-check")
+    wait_status(driver, panel, COMPLETE)
+    assert [t for t in nginx_requests(server)[first_pass:] if t.endswith(".zip")] == [archive_target(broken)]
+    assert content(game_dir, broken.local_path) == NEW
+    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
+    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    assert driver.box_texts() == []
 
 
 # ---------------------------------------------------------------------------------------
