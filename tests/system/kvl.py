@@ -710,10 +710,11 @@ class Driver:
 
 
 def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Window]:
-    """The started launcher's main window (the top-level window that is owned by no other)
-    and its floating panel (owned by the main window), once both are shown."""
+    """The last started program's (the launcher's) main window, the top-level window that is
+    owned by no other, and its floating panel (owned by the main window), once both are shown."""
     main = wait_until(
-        lambda: next((w for w in driver.windows() if w.visible and not w.owner and not w.box), None),
+        lambda: next((w for w in driver.windows()
+                      if w.pid == driver.pid and w.visible and not w.owner and not w.box), None),
         timeout, "the launcher's main window")
     panel = wait_until(
         lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box), None),

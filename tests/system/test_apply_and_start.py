@@ -298,6 +298,31 @@ def test_file_check_fetches_a_file_that_was_not_put_in_place(driver, launcher, g
     assert driver.box_texts() == []
 
 
+HELD = "held\\data.pak"
+
+
+@pytest.mark.parametrize("driver_env", [{"KVL_GAME_HOLD": HELD}], indirect=True, ids=["game holds a file"])
+def test_a_file_that_the_running_game_holds_stays_and_the_pass_goes_on(driver, launcher, game_dir, tmp_path,
+                                                                        patch_nginx):
+    tree = patchtree.PatchTree(tmp_path / "server")
+    held = tree.add(HELD, NEW)
+    after = tree.add("held\\after.txt", NEW)
+    tree.publish(version=PUBLISHED)
+    server = patch_nginx(tree.root)
+    installed_before(game_dir, {held.local_path: OLD, after.local_path: OLD})
+    install_game(game_dir, "signed")
+    driver.start(game_dir / "KVL_Release.exe", cwd=game_dir.path)
+    kvl.wait_until(lambda: kvl.game_record(game_dir / "KVL_Release.record"), 15, "the game to hold its file")
+
+    _, _, panel = start(driver, launcher)
+    wait_status(driver, panel, INCOMPLETE)
+    assert driver.box_texts() == []
+    assert archive_target(held) in nginx_requests(server)
+    assert content(game_dir, held.local_path) == OLD and content(game_dir, after.local_path) == NEW
+    assert working_files(game_dir.path) == []
+    assert_old_version_applied(game_dir)
+
+
 # ---------------------------------------------------------------------------------------
 # Passes that end early
 
@@ -418,11 +443,12 @@ def unix_locales(tmp_path_factory) -> Path:
 
 @pytest.fixture
 def driver_env(request):
-    """The Unix locale the driver and its programs run in, for the tests that name one."""
-    locale = getattr(request, "param", None)
-    if locale is None:
-        return {}
-    return {"LOCPATH": str(request.getfixturevalue("unix_locales")), "LC_ALL": locale}
+    """Environment for the driver and its programs, for the tests that give one; an LC_ALL
+    locale is looked for among the locales made for these tests."""
+    env = dict(getattr(request, "param", {}))
+    if "LC_ALL" in env:
+        env["LOCPATH"] = str(request.getfixturevalue("unix_locales"))
+    return env
 
 
 @pytest.fixture
@@ -461,8 +487,8 @@ def same_folder(windows_path: str, folder: Path) -> bool:
 
 
 @pytest.mark.parametrize("driver_env, args, code_page", [
-    pytest.param("en_US.UTF-8", "", 1252, id="western code page, no arguments"),
-    pytest.param("ko_KR.UTF-8", "a b", 949, id="Korean code page, arguments a b"),
+    pytest.param({"LC_ALL": "en_US.UTF-8"}, "", 1252, id="western code page, no arguments"),
+    pytest.param({"LC_ALL": "ko_KR.UTF-8"}, "a b", 949, id="Korean code page, arguments a b"),
 ], indirect=["driver_env"])
 def test_the_game_replaces_the_launcher(driver, launcher, game_dir, ready, args, code_page):
     install_game(game_dir, "signed")
