@@ -101,6 +101,11 @@ class Listed:
     stamp_fields: tuple = ()
     stamp: int = 0
     zip_bytes: bytes = b""
+    listed_download_size: int | None = None   # the download size the list gives, when not the archive's
+
+    @property
+    def download_size(self) -> int:
+        return len(self.zip_bytes) if self.listed_download_size is None else self.listed_download_size
 
     @property
     def server_path(self) -> str:
@@ -108,7 +113,7 @@ class Listed:
 
     @property
     def line(self) -> str:
-        return entry_line(self.server_path, len(self.data), len(self.zip_bytes), self.stamp)
+        return entry_line(self.server_path, len(self.data), self.download_size, self.stamp)
 
 
 @dataclass

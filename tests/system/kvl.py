@@ -41,7 +41,8 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
 
 The launcher (conftest's `launcher` fixture installs it in game_dir)
     main, panel = launcher_windows(driver)  the main window and its floating panel
-    PANEL_START, PANEL_FILECHECK, PANEL_STATUS, MAIN_START, MAIN_CLOSE  control ids
+    PANEL_START, PANEL_FILECHECK, PANEL_STATUS, PANEL_FILE_BAR, PANEL_TOTAL_BAR,
+    MAIN_START, MAIN_CLOSE              control ids (the bars answer PBM_GETPOS)
     patch_port()                        the port of the patch host the build was made for
                                         (skips unless it is on loopback)
     patch_nginx(tree.root) (fixture)    nginx on that port, until the test ends
@@ -112,6 +113,9 @@ MAIN_CLOSE = 1002
 PANEL_START = 1001
 PANEL_FILECHECK = 1004
 PANEL_STATUS = 1024
+PANEL_FILE_BAR = 1020
+PANEL_TOTAL_BAR = 1021
+PBM_GETPOS = 0x0408
 
 # The persistent wineserver ends this long after the last Wine program of the session.
 SERVER_LINGER_S = 5

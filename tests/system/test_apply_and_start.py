@@ -298,6 +298,31 @@ def test_file_check_fetches_a_file_that_was_not_put_in_place(driver, launcher, g
     assert driver.box_texts() == []
 
 
+def test_the_overall_bar_counts_the_listed_archive_sizes(driver, launcher, game_dir, tmp_path, patch_faults):
+    tree = patchtree.PatchTree(tmp_path / "server")
+    # The list gives the two small archives 4000 bytes each and the trickled one 2000.
+    small = [tree.add(f"bar\\small{n}.txt", NEW) for n in (1, 2)]
+    for item in small:
+        item.listed_download_size = 4000
+    trickled = tree.add("bar\\trickled.bin", TRICKLED)
+    trickled.listed_download_size = 2000
+    tree.publish(version=PUBLISHED)
+    kvl.serve_tree(patch_faults, tree.root)
+    patch_faults.route(archive_target(trickled), body=trickled.zip_bytes, drip=(256, 0.1))
+    installed_before(game_dir, {})
+
+    _, main, panel = start(driver, launcher)
+    # Asked for before the pass: the panel answers only between reads then.
+    bar = driver.control(panel.hwnd, kvl.PANEL_TOTAL_BAR).hwnd
+    wait_status(driver, panel, trickled.local_path)
+    # 8000 of 10000 listed bytes are handled, whatever the archives really held; the bytes
+    # of the trickled archive received so far come on top.
+    assert driver.send(bar, kvl.PBM_GETPOS) >= 80
+    wait_status(driver, panel, COMPLETE)
+    assert driver.send(bar, kvl.PBM_GETPOS) == 100
+    assert content(game_dir, trickled.local_path) == TRICKLED
+
+
 HELD = "held\\data.pak"
 
 
