@@ -122,7 +122,7 @@ def nginx_requests(server) -> list[str]:
 
 
 def game_tree(root: Path) -> patchtree.PatchTree:
-    """210 files in nested folders: empty ones, small ones, one of exactly two pieces of
+    """211 files in nested folders: an empty one, small ones, one of exactly two pieces of
     16384 bytes and a few incompressible ones of several pieces."""
     tree = patchtree.PatchTree(root)
     rng = random.Random(20240517)
@@ -426,7 +426,7 @@ def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(drive
 def test_a_quit_during_a_download_applies_nothing_more(driver, launcher, game_dir, tmp_path, patch_faults):
     tree, items = five_files(tmp_path)
     kvl.serve_tree(patch_faults, tree.root)
-    # The second archive trickles in for half a minute.
+    # The second archive would take a quarter of a minute to trickle in.
     second = items[1]
     patch_faults.route(archive_target(second), body=second.zip_bytes + b"\0" * 200_000, drip=(256, 0.02))
     installed_before(game_dir, {item.local_path: OLD for item in items})
