@@ -80,3 +80,15 @@ function(kvl_sign target)
     COMMAND ${CMAKE_COMMAND} -E rename $<TARGET_FILE:${target}>.signed $<TARGET_FILE:${target}>
     VERBATIM)
 endfunction()
+
+# kvl_foreign_signed(input output [target]): makes `output`, the program `input` signed
+# with the foreign certificate: a validly signed program that is not ours, for the tests.
+# `target` is the target that writes `input`, when one does.
+function(kvl_foreign_signed input output)
+  add_custom_command(OUTPUT ${output}
+    COMMAND ${CMAKE_COMMAND} -E rm -f ${output}
+    COMMAND ${OSSLSIGNCODE} sign -certs ${KVL_FOREIGN_CHAIN} -key ${KVL_FOREIGN_KEY} -h sha256
+            -in ${input} -out ${output} > /dev/null
+    DEPENDS ${input} ${ARGN}
+    VERBATIM)
+endfunction()
