@@ -14,16 +14,13 @@ program learns where everything is from the environment:
     KVL_TEST_CLOSED_HOST   host:port where nothing listens
 """
 
-import argparse
 import os
-import shutil
-import subprocess
 import sys
-import tempfile
 
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "tools", "servers"))
 from fault_server import FaultServer  # noqa: E402
 from nginx import Nginx, free_port  # noqa: E402
+from around_test import make_workdir, parse_wrapper_args, run_and_tidy, windows_path  # noqa: E402
 
 
 def pattern(size, seed):
@@ -58,11 +55,6 @@ PATCH_TREE = {
 }
 
 
-def windows_path(path):
-    """The path as Wine's Z: drive shows it."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
 def write_tree(root, files):
     for relative, content in files.items():
         path = os.path.join(root, relative.lstrip("/"))
@@ -72,14 +64,8 @@ def write_tree(root, files):
 
 
 def main():
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--workdir", required=True)
-    parser.add_argument("command", nargs=argparse.REMAINDER)
-    args = parser.parse_args()
-    command = args.command[1:] if args.command[:1] == ["--"] else args.command
-
-    os.makedirs(args.workdir, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="http-servers-", dir=args.workdir)
+    args = parse_wrapper_args()
+    work = make_workdir(args.workdir, "http-servers-")
     bodies = os.path.join(work, "bodies")
     tree = os.path.join(work, "tree")
     log = os.path.join(work, "requests.log")
@@ -89,18 +75,13 @@ def main():
     with FaultServer(log_path=log) as fault, Nginx(tree, workdir=os.path.join(work, "nginx")) as web:
         for path, route in ROUTES.items():
             fault.route(path, **route)
-        env = dict(os.environ,
-                   KVL_TEST_FAULT_HOST=fault.host,
+        env = dict(KVL_TEST_FAULT_HOST=fault.host,
                    KVL_TEST_FAULT_LOG=windows_path(log),
                    KVL_TEST_FAULT_BODIES=windows_path(bodies),
                    KVL_TEST_NGINX_HOST=web.host,
                    KVL_TEST_NGINX_ROOT=windows_path(tree),
                    KVL_TEST_CLOSED_HOST=f"127.0.0.1:{free_port()}")
-        status = subprocess.call(command, env=env)
-    # A failed run keeps its servers' files for a look at the logs.
-    if status == 0:
-        shutil.rmtree(work, ignore_errors=True)
-    return status
+        return run_and_tidy(args.command, env, work)
 
 
 if __name__ == "__main__":

@@ -15,12 +15,9 @@ environment:
     KVL_TEST_FAULT_LOG     its log of request heads (a Windows path)
 """
 
-import argparse
 import os
 import shutil
-import subprocess
 import sys
-import tempfile
 from pathlib import Path
 
 TOOLS = Path(__file__).resolve().parents[3] / "tools"
@@ -30,6 +27,7 @@ import patchtree  # noqa: E402
 from patchtree import PatchTree, entry_line, update_list, version_file  # noqa: E402
 from fault_server import FaultServer  # noqa: E402
 from nginx import Nginx  # noqa: E402
+from around_test import make_workdir, parse_wrapper_args, run_and_tidy, windows_path  # noqa: E402
 
 T = 1_700_000_000  # the listed time of the hand-written entry lines
 
@@ -113,21 +111,9 @@ def publish(root: Path, programs: Path) -> None:
     self_update(root / "self", programs)
 
 
-def windows_path(path) -> str:
-    """The path as Wine's Z: drive shows it."""
-    return "Z:" + os.path.abspath(path).replace("/", "\\")
-
-
 def main() -> int:
-    parser = argparse.ArgumentParser()
-    parser.add_argument("--workdir", required=True)
-    parser.add_argument("--programs", required=True)
-    parser.add_argument("command", nargs=argparse.REMAINDER)
-    args = parser.parse_args()
-    command = args.command[1:] if args.command[:1] == ["--"] else args.command
-
-    os.makedirs(args.workdir, exist_ok=True)
-    work = tempfile.mkdtemp(prefix="cycle-servers-", dir=args.workdir)
+    args = parse_wrapper_args(extra=("--programs",))
+    work = make_workdir(args.workdir, "cycle-servers-")
     root = Path(work) / "tree"
     publish(root, Path(args.programs))
     fault_log = os.path.join(work, "requests.log")
@@ -139,17 +125,12 @@ def main() -> int:
             fault.route(f"/broken/{name}", status=500, body=b"<html>server error</html>")
             # Announces more than it sends, then closes.
             fault.route(f"/truncated/{name}", body=good_version, length=4000)
-        env = dict(os.environ,
-                   KVL_TEST_NGINX_HOST=web.host,
+        env = dict(KVL_TEST_NGINX_HOST=web.host,
                    KVL_TEST_NGINX_ROOT=windows_path(root),
                    KVL_TEST_NGINX_LOG=windows_path(web.access_log),
                    KVL_TEST_FAULT_HOST=fault.host,
                    KVL_TEST_FAULT_LOG=windows_path(fault_log))
-        status = subprocess.call(command, env=env)
-    # A failed run keeps its trees and logs for a look.
-    if status == 0:
-        shutil.rmtree(work, ignore_errors=True)
-    return status
+        return run_and_tidy(args.command, env, work)
 
 
 if __name__ == "__main__":
