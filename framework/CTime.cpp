@@ -2,7 +2,7 @@
 
 #include <ctime>
 
-CTime CTime::GetCurrentTime() noexcept
+CTime CTime::Now() noexcept
 {
 #ifdef _WIN32
     return CTime(::_time64(nullptr));

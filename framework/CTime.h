@@ -9,7 +9,8 @@ public:
     constexpr CTime() noexcept = default;
     constexpr explicit CTime(std::int64_t seconds) noexcept : m_time(seconds) {}
 
-    static CTime GetCurrentTime() noexcept;
+    // The current time. Not named GetCurrentTime: <windows.h> makes that a macro.
+    static CTime Now() noexcept;
 
     constexpr std::int64_t GetTime() const noexcept { return m_time; }
     friend constexpr bool operator==(CTime, CTime) noexcept = default;

@@ -380,7 +380,7 @@ void CUnzipFile::ApplyEntryStatus(CFile& output, const ZipEntryInfo& info)
     output.Close();
 
     CFileStatus status;
-    const CTime now = CTime::GetCurrentTime();
+    const CTime now = CTime::Now();
     status.m_ctime = now;
     status.m_atime = now;
     status.m_mtime = info.modified;

@@ -38,7 +38,7 @@ TEST_F(FileStatusTest, GetStatusOfAFile)
     EXPECT_EQ(status.m_attribute & (kReadOnly | kDirectory), 0);
     EXPECT_TRUE(std::filesystem::path(status.m_szFullName).is_absolute()) << status.m_szFullName;
     EXPECT_TRUE(std::filesystem::equivalent(status.m_szFullName, path));
-    const std::int64_t now = CTime::GetCurrentTime().GetTime();
+    const std::int64_t now = CTime::Now().GetTime();
     EXPECT_LE(std::abs(status.m_mtime.GetTime() - now), 3600) << "a file written just now";
 }
 

@@ -21,9 +21,9 @@ std::pair<std::int64_t, std::int64_t> Extract(CUnzipFile& reader, const ZipEntry
     reader.OpenEntry();
     const std::string content = ReadToEnd(reader);
     output.Write(content.data(), static_cast<unsigned>(content.size()));
-    const std::int64_t before = CTime::GetCurrentTime().GetTime();
+    const std::int64_t before = CTime::Now().GetTime();
     reader.ApplyEntryStatus(output, info);
-    const std::int64_t after = CTime::GetCurrentTime().GetTime();
+    const std::int64_t after = CTime::Now().GetTime();
     EXPECT_FALSE(output.IsOpen());
     return {before, after};
 }
