@@ -113,8 +113,9 @@ def wait_status(driver, panel, expected, timeout: float = 60.0) -> str:
     return driver.wait_text(panel.hwnd, PANEL_STATUS, expected, timeout)
 
 
-def nginx_requests(server) -> list[str]:
-    return [r["request"].split(" ")[1] for r in server.requests()]
+def nginx_requests(server, at_least: int = 0) -> list[str]:
+    """The paths asked for, once at least `at_least` requests are in nginx's log."""
+    return [r["request"].split(" ")[1] for r in server.wait_requests(at_least)]
 
 
 # ---------------------------------------------------------------------------------------
@@ -158,7 +159,8 @@ def test_a_whole_cycle_installs_the_published_tree_and_the_next_start_only_check
     assert working_files(game_dir.path) == []
     for name in ("tempversion.dat", "temp.dat"):
         assert not (game_dir / name).exists(), name
-    assert sum(target.endswith(".zip") for target in nginx_requests(server)) == len(tree.files)
+    asked = nginx_requests(server, at_least=len(tree.files) + len(INFO_FILES))
+    assert sum(target.endswith(".zip") for target in asked) == len(tree.files)
     driver.post(main.hwnd, WM_CLOSE)
     assert driver.wait_exit(15) == 0
 
@@ -166,7 +168,8 @@ def test_a_whole_cycle_installs_the_published_tree_and_the_next_start_only_check
     first_run = len(server.requests())
     _, _, panel = start(driver, launcher)
     wait_status(driver, panel, "Start Game")
-    assert nginx_requests(server)[first_run:] == [INFO + name for name in INFO_FILES]
+    asked = nginx_requests(server, at_least=first_run + len(INFO_FILES))
+    assert asked[first_run:] == [INFO + name for name in INFO_FILES]
     assert driver.box_texts() == []
 
 

@@ -4,6 +4,7 @@
     with Nginx(root) as srv:           # a free port; Nginx(root, port=8470) for a fixed one
         srv.host                       # "127.0.0.1:PORT", the form the programs take
         srv.requests()                 # the access log so far, one dict per request
+        srv.wait_requests(n)           # the same, once n requests are logged
 
 nginx runs in the foreground as a single process with its own prefix (configuration,
 pid, temporary and log files) in `workdir`, a fresh temporary folder unless one is given.
@@ -105,6 +106,17 @@ class Nginx:
             return []
         with open(self.access_log, encoding="latin-1") as f:
             return [dict(zip(LOG_FIELDS, line.rstrip("\n").split("\t"))) for line in f if line.strip()]
+
+    def wait_requests(self, count, timeout=5.0):
+        """The requests logged, once there are at least `count` of them (or `timeout`
+        seconds have passed). nginx writes a request's line after its response has gone
+        out, so a client that has just read its answer may look before the line is there."""
+        deadline = time.monotonic() + timeout
+        while True:
+            logged = self.requests()
+            if len(logged) >= count or time.monotonic() >= deadline:
+                return logged
+            time.sleep(0.01)
 
     def start(self):
         # Another program may take a free port between our look and nginx's bind; a few

@@ -140,7 +140,7 @@ class NginxTest(unittest.TestCase):
             r = c.getresponse()
             r.read()
             self.assertEqual(r.status, 404)
-            logged = srv.requests()
+            logged = srv.wait_requests(2)
             self.assertEqual([(e["request"], e["status"]) for e in logged],
                              [("GET /KVLClientPatch/LIVE1/a.dat HTTP/1.1", "200"),
                               ("GET /KVLClientPatch/LIVE1/none.dat HTTP/1.1", "404")])
