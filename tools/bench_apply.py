@@ -13,7 +13,6 @@ script would. Prints both and their ratio (the launcher's time over the script's
 import argparse
 import os
 import random
-import shutil
 import subprocess
 import sys
 import tempfile
@@ -25,6 +24,7 @@ sys.path.insert(0, str(TOOLS))
 sys.path.insert(0, str(TOOLS / "servers"))
 from nginx import Nginx  # noqa: E402
 from patchtree import BASE, PatchTree  # noqa: E402
+from bench_support import bench_program, figures  # noqa: E402
 
 TOP = TOOLS.parent
 
@@ -62,12 +62,7 @@ def main(argv=None) -> int:
     parser.add_argument("--size", type=int, default=32768)
     args = parser.parse_args(argv)
 
-    build = Path(args.build).resolve()
-    program = build / "tests" / "unit" / "patch_cycle" / "patch_apply_bench.exe"
-    runner = build / "wine-run.sh"
-    for path in (program, runner):
-        if not path.exists():
-            sys.exit(f"bench_apply: {path} is missing; build the Windows tree first")
+    runner, program = bench_program(args.build, "tests/unit/patch_cycle/patch_apply_bench.exe", "bench_apply")
 
     with tempfile.TemporaryDirectory(prefix="kvl-bench-apply-") as work:
         work = Path(work)
@@ -76,19 +71,19 @@ def main(argv=None) -> int:
         launcher_game.mkdir()
         script_game.mkdir()
         with Nginx(work / "tree", workdir=work / "nginx") as web:
-            result = subprocess.run([str(runner), str(program), web.host, "t"], cwd=launcher_game,
+            result = subprocess.run([runner, program, web.host, "t"], cwd=launcher_game,
                                     capture_output=True, text=True)
             if result.returncode != 0:
                 sys.exit(f"bench_apply: patch_apply_bench failed ({result.returncode}): "
                          f"{result.stdout.strip()} {result.stderr.strip()}")
             script_seconds = script_pass(tree, f"http://{web.host}/t", script_game)
-        figures = dict(item.split("=", 1) for item in result.stdout.split("\n")[-2].split(" ", 3))
-        launcher_seconds = float(figures["seconds"])
+        printed = figures(result.stdout.strip().splitlines()[-1])
+        launcher_seconds = float(printed["seconds"])
         for item in tree.files[:: max(1, len(tree.files) // 20)]:
             local = item.local_path.replace("\\", "/")
             if (launcher_game / local).read_bytes() != item.data:
                 sys.exit(f"bench_apply: the launcher's copy of {local} differs")
-    print(f"apply: {figures['files']} files, {int(figures['bytes']) / 1e6:.1f} MB of archives: "
+    print(f"apply: {printed['files']} files, {int(printed['bytes']) / 1e6:.1f} MB of archives: "
           f"launcher pass {launcher_seconds:.2f} s, curl + unzip {script_seconds:.2f} s, "
           f"ratio {launcher_seconds / script_seconds:.2f}")
     return 0

@@ -15,8 +15,10 @@ import subprocess
 import sys
 import tempfile
 
+sys.path.insert(0, os.path.dirname(os.path.abspath(__file__)))
 sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "servers"))
 from nginx import Nginx  # noqa: E402
+from bench_support import bench_program, figures  # noqa: E402
 
 TOP = os.path.dirname(os.path.dirname(os.path.abspath(__file__)))
 
@@ -28,12 +30,7 @@ def main(argv=None):
     parser.add_argument("--rounds", type=int, default=5, help="fetches of each form")
     args = parser.parse_args(argv)
 
-    build = os.path.abspath(args.build)
-    program = os.path.join(build, "tests", "unit", "http", "http_bench.exe")
-    runner = os.path.join(build, "wine-run.sh")
-    for path in (program, runner):
-        if not os.path.exists(path):
-            sys.exit(f"bench_download: {path} is missing; build the Windows tree first")
+    runner, program = bench_program(args.build, "tests/unit/http/http_bench.exe", "bench_download")
 
     with tempfile.TemporaryDirectory(prefix="kvl-bench-") as work:
         root = os.path.join(work, "tree")
@@ -46,11 +43,10 @@ def main(argv=None):
                                     capture_output=True, text=True)
     if result.returncode != 0:
         sys.exit(f"bench_download: http_bench failed ({result.returncode}): {result.stderr.strip()}")
-    line = result.stdout.strip().splitlines()[-1]
-    figures = dict(item.split("=", 1) for item in line.split())
-    print(f"download: launcher form {figures['launcher_mb_s']} MB/s, bare WinINet loop "
-          f"{figures['bare_mb_s']} MB/s, ratio {figures['ratio']} "
-          f"({int(figures['bytes']) / 1e6:.1f} MB x {figures['rounds']} rounds each)")
+    printed = figures(result.stdout.strip().splitlines()[-1])
+    print(f"download: launcher form {printed['launcher_mb_s']} MB/s, bare WinINet loop "
+          f"{printed['bare_mb_s']} MB/s, ratio {printed['ratio']} "
+          f"({int(printed['bytes']) / 1e6:.1f} MB x {printed['rounds']} rounds each)")
     return 0
 
 

@@ -15,7 +15,6 @@ line to the shortest one's: about 1 when the scan's cost grows linearly with the
 """
 
 import argparse
-import os
 import subprocess
 import sys
 import tempfile
@@ -26,6 +25,7 @@ sys.path.insert(0, str(TOOLS))
 sys.path.insert(0, str(TOOLS / "servers"))
 from nginx import Nginx  # noqa: E402
 from patchtree import PatchTree, entry_line, update_list  # noqa: E402
+from bench_support import bench_program, figures  # noqa: E402
 
 TOP = TOOLS.parent
 
@@ -49,12 +49,7 @@ def main(argv=None) -> int:
     args = parser.parse_args(argv)
     sizes = sorted(int(s) for s in args.sizes.split(","))
 
-    build = Path(args.build).resolve()
-    program = build / "tests" / "unit" / "patch_cycle" / "patch_scan_bench.exe"
-    runner = build / "wine-run.sh"
-    for path in (program, runner):
-        if not path.exists():
-            sys.exit(f"bench_patchscan: {path} is missing; build the Windows tree first")
+    runner, program = bench_program(args.build, "tests/unit/patch_cycle/patch_scan_bench.exe", "bench_patchscan")
 
     with tempfile.TemporaryDirectory(prefix="kvl-bench-scan-") as work:
         work = Path(work)
@@ -72,11 +67,11 @@ def main(argv=None) -> int:
     for text in result.stdout.split("\n"):
         if not text.startswith("tree="):
             continue
-        figures = dict(item.split("=", 1) for item in text.split())
-        size = int(figures["tree"][1:])
-        per_line[size] = float(figures["seconds"]) / int(figures["lines"])
-        print(f"patchscan: {size} entries, {figures['lines']} lines in {float(figures['seconds']):.2f} s, "
-              f"{per_line[size] * 1e6:.1f} us per line, {figures['entries']} files listed")
+        printed = figures(text)
+        size = int(printed["tree"][1:])
+        per_line[size] = float(printed["seconds"]) / int(printed["lines"])
+        print(f"patchscan: {size} entries, {printed['lines']} lines in {float(printed['seconds']):.2f} s, "
+              f"{per_line[size] * 1e6:.1f} us per line, {printed['entries']} files listed")
     if len(per_line) != len(sizes):
         sys.exit(f"bench_patchscan: expected {len(sizes)} results, got: {result.stdout.strip()}")
     print(f"patchscan: time per line, {sizes[-1]} entries against {sizes[0]}: "
