@@ -12,7 +12,7 @@
 #include "BareClock.h"
 #include "BareInflate.h"
 #include "BareManifest.h"
-#include "launcher/patch/UnpackArchive.h"
+#include "launcher/patch/unpack/UnpackArchive.h"
 
 int main(int argc, char** argv)
 {
