@@ -56,6 +56,11 @@ bool CZervaKVLDlg::PumpWaitingMessages()
 {
     if (m_bQuitSeen)
         return false;
+    // Called after every read and every line, thousands of times a second. Asking the
+    // queue is a call into the window system (about 35 us under Wine, as much as the
+    // read itself); nothing the player does or sees needs an answer sooner than the pace.
+    if (!m_pumpPace.Due())
+        return true;
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
         if (!AfxPumpMessage()) {

@@ -7,6 +7,7 @@
 #include <string>
 
 #include "framework/CDialog.h"
+#include "framework/Pace.h"
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/cycle/PatchView.h"
 #include "launcher/ui/FloatDlg3.h"
@@ -69,4 +70,6 @@ private:
     ImageButton m_btnClose;
     FloatDlg3 m_wndPanel;
     bool m_bQuitSeen = false;
+    // How often the pump looks at the queue: a millisecond, far below a display frame.
+    Pace m_pumpPace{0.001};
 };
