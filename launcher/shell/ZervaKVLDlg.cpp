@@ -32,6 +32,7 @@ BOOL CZervaKVLDlg::OnInitDialog()
 
     InitServerStrings();
     InitChildWindows();
+    m_paced.SetTimerWindow(m_hWnd);
     SetTimer(kStartTimer, 1000);
     return TRUE;
 }
@@ -138,6 +139,8 @@ bool CZervaKVLDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
 
 bool CZervaKVLDlg::OnTimer(UINT_PTR id)
 {
+    if (m_paced.OnTimer(id))
+        return true;
     // One-shot: the first tick starts the only timer-driven cycle of the run.
     KillTimer(id);
     m_nStep = 0;
