@@ -3,11 +3,11 @@
 #include <cstdio>
 #include <cstring>
 
+#include <utility>
+
 #include "common/http/DownloadHost.h"
-#include "common/http/DownloadProgress.h"
 #include "common/http/HttpAddress.h"
 #include "common/http/StagedFile.h"
-#include "framework/AfxMessageBox.h"
 #include "framework/AppName.h"
 
 namespace {
@@ -28,27 +28,6 @@ bool QueryDecimal(HINTERNET request, DWORD info, int& value)
         return false;
     return std::sscanf(text, "%d", &value) == 1;
 }
-
-// Pumps the host's messages, if there is a host. False when the application is quitting;
-// the patch data has then been released.
-bool KeepGoing(DownloadHost* host)
-{
-    if (!host || host->PumpWaitingMessages())
-        return true;
-    host->ReleasePatchData();
-    return false;
-}
-
-// Reads and discards the rest of a response that asks for credentials.
-void DrainBody(HINTERNET request, DownloadHost* host)
-{
-    char buffer[kReadSize];
-    DWORD read = 0;
-    while (::InternetReadFile(request, buffer, kReadSize, &read) && read > 0) {
-        if (!KeepGoing(host))
-            return;
-    }
-}
 }
 
 struct CHTTPDown::CloseOnExit {
@@ -61,13 +40,25 @@ struct CHTTPDown::CloseOnExit {
     }
 };
 
-CHTTPDown::CHTTPDown() noexcept : CHTTPDown(nullptr) {}
+void CHTTPDown::Listener::OnRead(std::uint64_t received) const
+{
+    // The host counts a file's bytes in 32 bits, as the update list does.
+    if (host && showProgress)
+        host->OnBytesArrived(static_cast<std::uint32_t>(received), expectedSize);
+}
 
-CHTTPDown::CHTTPDown(DownloadHost& host) noexcept : CHTTPDown(&host) {}
+bool CHTTPDown::Listener::KeepGoing() const { return !host || host->KeepGoing(); }
 
-CHTTPDown::CHTTPDown(DownloadHost* host) noexcept
+CHTTPDown::CHTTPDown(DownloadReport report) noexcept : CHTTPDown(nullptr, std::move(report)) {}
+
+CHTTPDown::CHTTPDown(DownloadHost& host, DownloadReport report) noexcept
+    : CHTTPDown(&host, std::move(report))
+{
+}
+
+CHTTPDown::CHTTPDown(DownloadHost* host, DownloadReport report) noexcept
     : m_szAddress(), m_szHost(), m_szObject(), m_nPort(kDefaultHttpPort),
-      m_nService(INTERNET_SERVICE_HTTP), m_pHost(host)
+      m_nService(INTERNET_SERVICE_HTTP), m_pHost(host), m_report(std::move(report))
 {
 }
 
@@ -76,15 +67,29 @@ CHTTPDown::~CHTTPDown() = default;
 int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath,
                             std::uint32_t expectedSize, bool showProgress)
 {
-    if (!m_pHost)
-        return Download(address, localPath, nullptr, nullptr);
-    DownloadProgress progress(*m_pHost, expectedSize);
-    return Download(address, localPath, m_pHost, showProgress ? &progress : nullptr);
+    return Download(address, localPath, Listener{m_pHost, expectedSize, showProgress});
 }
 
 int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath)
 {
-    return Download(address, localPath, nullptr, nullptr);
+    return Download(address, localPath, Listener{nullptr, 0, false});
+}
+
+void CHTTPDown::Report(const std::string& message) const
+{
+    if (m_report)
+        m_report(message);
+}
+
+void CHTTPDown::DrainBody(const Listener& listener)
+{
+    // Reads and discards the rest of a response that asks for credentials.
+    char buffer[kReadSize];
+    DWORD read = 0;
+    while (::InternetReadFile(m_hRequest.Get(), buffer, kReadSize, &read) && read > 0) {
+        if (!listener.KeepGoing())
+            return;
+    }
 }
 
 bool CHTTPDown::ConnectAndSend()
@@ -92,7 +97,7 @@ bool CHTTPDown::ConnectAndSend()
     m_hInternet.Reset(::InternetOpenA(AfxGetAppName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
                                       nullptr, nullptr, 0));
     if (!m_hInternet) {
-        AfxMessageBox("NotInternetOpen");
+        Report("NotInternetOpen");
         return false;
     }
     // No status callback is registered, so the context is never read back.
@@ -100,21 +105,21 @@ bool CHTTPDown::ConnectAndSend()
     m_hConnect.Reset(::InternetConnectA(m_hInternet.Get(), m_szHost, m_nPort, nullptr, nullptr,
                                         m_nService, 0, context));
     if (!m_hConnect) {
-        AfxMessageBox("NotInternetConnect");
+        Report("NotInternetConnect");
         return false;
     }
     const char* acceptTypes[] = {"*/*", nullptr};
     m_hRequest.Reset(::HttpOpenRequestA(m_hConnect.Get(), nullptr, m_szObject, "HTTP/1.1",
                                         nullptr, acceptTypes, kRequestFlags, context));
     if (!m_hRequest) {
-        AfxMessageBox("NotOpenRequest");
+        Report("NotOpenRequest");
         return false;
     }
     return ::HttpSendRequestA(m_hRequest.Get(), nullptr, 0, nullptr, 0) != FALSE;
 }
 
-CHTTPDown::BodyEnd CHTTPDown::ReadBody(StagedFile& file, DownloadHost* host,
-                                       DownloadProgress* progress, std::uint64_t& received)
+CHTTPDown::BodyEnd CHTTPDown::ReadBody(StagedFile& file, const Listener& listener,
+                                       std::uint64_t& received)
 {
     char buffer[kReadSize];
     INTERNET_BUFFERSA record = {};
@@ -128,9 +133,8 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(StagedFile& file, DownloadHost* host,
         if (read > 0 && !file.Write(buffer, read))
             return BodyEnd::failed;
         received += read;
-        if (progress)
-            progress->OnRead(read);
-        if (!KeepGoing(host))
+        listener.OnRead(received);
+        if (!listener.KeepGoing())
             return BodyEnd::quitting;
         if (read == 0) {
             // IRF_NO_WAIT may answer 0 bytes while more of the body is on its way. On a
@@ -146,7 +150,7 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(StagedFile& file, DownloadHost* host,
 }
 
 int CHTTPDown::Download(const std::string& address, const std::string& localPath,
-                        DownloadHost* host, DownloadProgress* progress)
+                        const Listener& listener)
 {
     std::memset(m_szHost, 0, sizeof m_szHost);
     std::memset(m_szObject, 0, sizeof m_szObject);
@@ -180,20 +184,20 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
 
     StagedFile file(localPath);
     if (!file.Create()) {
-        AfxMessageBox("CreateFile[" + localPath + "] Fail!");
+        Report("CreateFile[" + localPath + "] Fail!");
         return 0;
     }
 
     if (status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) {
         // No credentials are ever sent: empty the response, then give up.
-        DrainBody(m_hRequest.Get(), host);
+        DrainBody(listener);
         return 0;
     }
     if (!success)
         return 0;
 
     std::uint64_t received = 0;
-    switch (ReadBody(file, host, progress, received)) {
+    switch (ReadBody(file, listener, received)) {
     case BodyEnd::quitting:
         return 1;
     case BodyEnd::failed:

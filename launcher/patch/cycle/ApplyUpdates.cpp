@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include "framework/AfxMessageBox.h"
 #include "framework/CFile.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -68,7 +67,7 @@ void PatchCycle::ApplyUpdates()
         ClearArchivePath(archivePath);
         if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
             // The cycle ends here: nothing is applied, the next start checks again.
-            AfxMessageBox("Can not DownloadFile!!!");
+            m_view.ShowMessage("Can not DownloadFile!!!");
             return;
         }
         if (m_host.Quitting())
@@ -90,10 +89,8 @@ void PatchCycle::ApplyUpdates()
         m_nDoneBytes += downloadSize;
         m_view.SetTotalProgress(static_cast<int>(static_cast<double>(m_nDoneBytes) / m_nTotalBytes * 100.0));
         ++m_itCurrent;
-        if (!m_host.PumpWaitingMessages()) {
-            ReleasePatchData();
+        if (!m_host.KeepGoing())
             break;
-        }
     }
     EndApplyPass(m_host.Quitting(), incomplete);
 }
@@ -109,7 +106,7 @@ void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
         InstallFetchedInfo();
     }
     m_view.SetStatusText(incomplete ? "Download incomplete. Press File Check to try again." : "Download Complete!");
-    m_bReady = 1;
+    m_bReady = true;
     m_view.EnableCommands(true);
     RemoveStaleFiles();
     ClearCycleFlags();
