@@ -1,9 +1,10 @@
-// Fetches one file from the patch server over plain HTTP/1.1 (WinINet, blocking, on the
-// caller's thread) and stores it under a local name.
+// Fetches one file from the patch server over plain HTTP/1.1 (WinINet in its asynchronous
+// mode, waited for on the caller's thread with a bound) and stores it under a local name.
 //
 // Two forms share one implementation:
-//   - the launcher's (constructed with a DownloadHost): asks the host after every read
-//     whether to go on, and tells it how many bytes arrived when asked to show progress;
+//   - the launcher's (constructed with a DownloadHost): asks the host after every read,
+//     and while it waits, whether to go on, and tells it how many bytes arrived when
+//     asked to show progress;
 //   - the bootstrap's (without a host): no progress, no message pump, no quit test.
 // Both report their failures through the report hook they are given; the program shows
 // them (the downloader has no window of its own).
@@ -19,6 +20,7 @@
 #include "common/http/InternetHandle.h"
 
 class DownloadHost;
+class PendingRequest;
 class StagedFile;
 
 // Receives each of the downloader's messages, to show it to the player and return when
@@ -27,8 +29,8 @@ using DownloadReport = std::function<void(const std::string& message)>;
 
 class CHTTPDown {
 public:
-    explicit CHTTPDown(DownloadReport report) noexcept;                     // the bootstrap's form
-    CHTTPDown(DownloadHost& host, DownloadReport report) noexcept;          // the launcher's form
+    explicit CHTTPDown(DownloadReport report) noexcept;             // the bootstrap's form
+    CHTTPDown(DownloadHost& host, DownloadReport report) noexcept;  // the launcher's form
     virtual ~CHTTPDown();
 
     CHTTPDown(const CHTTPDown&) = delete;
@@ -39,13 +41,16 @@ public:
     // `localPath` (relative to the current folder or absolute).
     //
     // Returns 1 when
-    //   - the status was 200 or 206, the body was read to its end and, when the server
-    //     announced a length, exactly that many bytes arrived: localPath then holds the
-    //     body (a read-only file there is replaced);
+    //   - the status was 200 or 206, the server announced a length and exactly that many
+    //     bytes arrived: localPath then holds the body (a read-only file there is
+    //     replaced). A body without a length is refused, since its end cannot be told
+    //     from a cut connection;
     //   - the server announced a length of 0: localPath is not touched;
-    //   - the host said not to go on during the body (launcher form: the application is
-    //     quitting): the partial body is discarded and localPath is not touched.
-    // Returns 0 on every failure, and localPath is then exactly as it was. The body is
+    //   - the host said not to go on (launcher form: the application is quitting): the
+    //     partial body is discarded and localPath is not touched.
+    // Returns 0 on every failure, and localPath is then exactly as it was. A server that
+    // stays silent for StallTimeoutMs() while the request is sent or the body is read is
+    // a failure too; the launcher's form dispatches the host's messages meanwhile. The body is
     // written to localPath + ".kvlpart" and put in place only at the end; that file never
     // outlives the call.
     //
@@ -69,6 +74,7 @@ public:
 
 private:
     enum class BodyEnd { complete, quitting, failed };
+    enum class Sent { sent, quitting, failed };
     struct CloseOnExit;
 
     // What one download tells and asks of the host: nothing without one.
@@ -82,9 +88,10 @@ private:
 
     CHTTPDown(DownloadHost* host, DownloadReport report) noexcept;
     int Download(const std::string& address, const std::string& localPath, const Listener& listener);
-    bool ConnectAndSend();
-    BodyEnd ReadBody(StagedFile& file, const Listener& listener, std::uint64_t& received);
-    void DrainBody(const Listener& listener);
+    // Opens the handles and sends the request; `pending` then belongs to the request handle.
+    Sent ConnectAndSend(PendingRequest*& pending, const Listener& listener);
+    // Reads the body to its end into `file` (none: the body is discarded).
+    BodyEnd ReadBody(PendingRequest& pending, StagedFile* file, const Listener& listener, std::uint64_t& received);
     void Report(const std::string& message) const;
 
     char m_szAddress[512];

@@ -63,9 +63,10 @@ public:
 
     // True once a cycle ended with the game folder checked: the game may start.
     bool IsReady() const noexcept { return m_bReady; }
-    // True when the last cycle stopped because the version file or the update list did not
-    // open after kMaxOpenAttempts tries: nothing runs, the cycle is not ready, and a
-    // re-check is what the player is asked for.
+    // True when the last cycle stopped without every listed file in place: the version
+    // file or the update list did not open after kMaxOpenAttempts tries, a download
+    // failed, or a file of the pass could not be put in place. Nothing runs, the cycle is
+    // not ready, and a re-check is what the player is asked for.
     bool AwaitsRetry() const noexcept { return m_bAwaitsRetry; }
 
     // Deletes the fetched update list "temp.dat" and every entry of m_vecFiles.
@@ -129,6 +130,9 @@ private:
     // Shows `message` for a version file or update list that did not open, and either
     // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
     void OnInfoNotOpened(const char* message, Step retryStep);
+    // Ends a cycle that leaves the launcher not ready: Start stays off and refused, File
+    // Check acts.
+    void AwaitRetry();
     // State every cycle starts from.
     void ResetCycleState();
     // Ends a successful cycle: the fetched version file and update list become the
