@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "framework/AfxMessageBox.h"
 #include "framework/CWinApp.h"
 #include "framework/DeviceContexts.h"
 #include "launcher/res/resource.h"
@@ -10,12 +11,12 @@
 #include "launcher/ui/Skin.h"
 
 CZervaKVLDlg::CZervaKVLDlg()
-    : CDialog(IDD_ZERVAKVL_DIALOG), PatchCycle(static_cast<PatchView&>(*this)),
+    : CDialog(IDD_ZERVAKVL_DIALOG),
       m_hIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
 }
 
-CZervaKVLDlg::~CZervaKVLDlg() { ReleasePatchData(); }
+CZervaKVLDlg::~CZervaKVLDlg() { m_cycle.ReleasePatchData(); }
 
 BOOL CZervaKVLDlg::OnInitDialog()
 {
@@ -30,7 +31,7 @@ BOOL CZervaKVLDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    InitServerStrings();
+    m_cycle.InitServerStrings(CycleConfig(BuiltInPatchConfig()));
     InitChildWindows();
     m_paced.SetTimerWindow(m_hWnd);
     SetTimer(kStartTimer, 1000);
@@ -74,10 +75,17 @@ bool CZervaKVLDlg::PumpWaitingMessages()
     return true;
 }
 
+void CZervaKVLDlg::ShowMessage(const std::string& text)
+{
+    // The box waits for the player: the panel shows what led to it first.
+    m_paced.Flush();
+    AfxMessageBox(text);
+}
+
 void CZervaKVLDlg::RunCycle()
 {
-    while (m_nStep >= 0) {
-        RunPatchStep(m_nStep);
+    while (m_cycle.CurrentStep() != PatchCycle::STEP_STOPPED) {
+        m_cycle.RunPatchStep(m_cycle.CurrentStep());
         if (!PumpWaitingMessages())
             break;
     }
@@ -86,7 +94,7 @@ void CZervaKVLDlg::RunCycle()
 void CZervaKVLDlg::RestartPatchCycle()
 {
     m_wndPanel.EnableStart(false);
-    BeginRecheck();
+    m_cycle.BeginRecheck();
     SetStatusText("Check Files.. ");
     RunCycle();
 }
@@ -143,7 +151,7 @@ bool CZervaKVLDlg::OnTimer(UINT_PTR id)
         return true;
     // One-shot: the first tick starts the only timer-driven cycle of the run.
     KillTimer(id);
-    m_nStep = 0;
+    m_cycle.BeginCycle();
     RunCycle();
     return false;
 }

@@ -1,5 +1,5 @@
-// The launcher's main window: a borderless skinned popup that owns the whole patch-cycle
-// state (through PatchCycle), the floating panel and the close button. One second after
+// The launcher's main window: a borderless skinned popup that owns the patch cycle (and
+// with it the whole patch-cycle state), the floating panel and the close button. One second after
 // it opens, a one-shot timer runs the patch cycle on this thread, step by step, with the
 // window's messages dispatched between steps.
 #pragma once
@@ -14,7 +14,7 @@
 #include "launcher/ui/FloatDlg3.h"
 #include "launcher/ui/ImageButton.h"
 
-class CZervaKVLDlg : public CDialog, private PatchView, private PanelOwner, public PatchCycle {
+class CZervaKVLDlg : public CDialog, private PatchView, private PanelOwner {
 public:
     CZervaKVLDlg();
     ~CZervaKVLDlg() override;
@@ -74,6 +74,7 @@ private:
         m_wndPanel.EnableCommands(true);
         m_wndPanel.EnableStart(false);
     }
+    void ShowMessage(const std::string& text) override;
 
     // What the pacer shows on: the panel itself.
     class PanelScreen final : public PanelDisplay {
@@ -89,7 +90,7 @@ private:
 
     // PanelOwner. The panel's commands also act after a cycle that stopped for want of
     // the patch information, whose status line asks for File Check.
-    bool IsReady() const override { return m_bReady != 0 || AwaitsRetry(); }
+    bool IsReady() const override { return m_cycle.IsReady() || m_cycle.AwaitsRetry(); }
     void CloseLauncher() override { Quit(); }
 
     HICON m_hIcon;
@@ -98,6 +99,7 @@ private:
     FloatDlg3 m_wndPanel;
     PanelScreen m_panelScreen{m_wndPanel};
     PacedPanel m_paced{m_panelScreen};
+    PatchCycle m_cycle{static_cast<PatchView&>(*this)};
     bool m_bQuitSeen = false;
     // How often the pump looks at the queue: a millisecond, far below a display frame.
     Pace m_pumpPace{0.001};
