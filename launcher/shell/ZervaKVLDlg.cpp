@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <exception>
+
 #include "framework/CWinApp.h"
 #include "framework/DeviceContexts.h"
 #include "launcher/res/resource.h"
@@ -70,6 +72,20 @@ bool CZervaKVLDlg::PumpWaitingMessages()
 
 void CZervaKVLDlg::RunCycle()
 {
+    // A file or archive error ends the cycle where it arose, and the window's boundary
+    // reports it; what the step did not finish is not in place, so the launcher is not
+    // ready then and offers File Check.
+    struct NotReadyOnError {
+        CZervaKVLDlg& dlg;
+        const int pending = std::uncaught_exceptions();
+        ~NotReadyOnError()
+        {
+            if (std::uncaught_exceptions() > pending) {
+                dlg.m_nStep = STEP_STOPPED;
+                dlg.AwaitRetry();
+            }
+        }
+    } notReadyOnError{*this};
     while (m_nStep >= 0) {
         RunPatchStep(m_nStep);
         if (!PumpWaitingMessages())

@@ -126,6 +126,10 @@ public:
     std::string m_strUrlUpdateList;
 
 protected:
+    // Ends a cycle that leaves the launcher not ready: Start stays off and refused, File
+    // Check acts. Also for the driver of the cycle when an error ended a step.
+    void AwaitRetry();
+
     PatchView& m_view;
 
 private:
@@ -154,9 +158,6 @@ private:
     // Shows `message` for a version file or update list that did not open, and either
     // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
     void OnInfoNotOpened(const char* message, Step retryStep);
-    // Ends a cycle that leaves the launcher not ready: Start stays off and refused, File
-    // Check acts.
-    void AwaitRetry();
     // State every cycle starts from.
     void StartCycle();
     // Ends a successful cycle: the fetched version file and update list become the
