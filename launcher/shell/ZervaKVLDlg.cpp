@@ -4,6 +4,7 @@
 
 #include <exception>
 
+#include "framework/AfxMessageBox.h"
 #include "framework/CWinApp.h"
 #include "framework/DeviceContexts.h"
 #include "launcher/res/resource.h"
@@ -12,12 +13,12 @@
 #include "launcher/ui/Skin.h"
 
 CZervaKVLDlg::CZervaKVLDlg()
-    : CDialog(IDD_ZERVAKVL_DIALOG), PatchCycle(static_cast<PatchView&>(*this)),
+    : CDialog(IDD_ZERVAKVL_DIALOG),
       m_hIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
 }
 
-CZervaKVLDlg::~CZervaKVLDlg() { ReleasePatchData(); }
+CZervaKVLDlg::~CZervaKVLDlg() { m_cycle.ReleasePatchData(); }
 
 BOOL CZervaKVLDlg::OnInitDialog()
 {
@@ -32,7 +33,7 @@ BOOL CZervaKVLDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    InitServerStrings();
+    m_cycle.InitServerStrings(CycleConfig(BuiltInPatchConfig()));
     InitChildWindows();
     SetTimer(kStartTimer, 1000);
     return TRUE;
@@ -70,24 +71,24 @@ bool CZervaKVLDlg::PumpWaitingMessages()
     return true;
 }
 
+void CZervaKVLDlg::ShowMessage(const std::string& text) { AfxMessageBox(text); }
+
 void CZervaKVLDlg::RunCycle()
 {
     // A file or archive error ends the cycle where it arose, and the window's boundary
     // reports it; what the step did not finish is not in place, so the launcher is not
     // ready then and offers File Check.
     struct NotReadyOnError {
-        CZervaKVLDlg& dlg;
+        PatchCycle& cycle;
         const int pending = std::uncaught_exceptions();
         ~NotReadyOnError()
         {
-            if (std::uncaught_exceptions() > pending) {
-                dlg.m_nStep = STEP_STOPPED;
-                dlg.AwaitRetry();
-            }
+            if (std::uncaught_exceptions() > pending)
+                cycle.EndAfterError();
         }
-    } notReadyOnError{*this};
-    while (m_nStep >= 0) {
-        RunPatchStep(m_nStep);
+    } notReadyOnError{m_cycle};
+    while (m_cycle.CurrentStep() != PatchCycle::STEP_STOPPED) {
+        m_cycle.RunPatchStep(m_cycle.CurrentStep());
         if (!PumpWaitingMessages())
             break;
     }
@@ -96,7 +97,7 @@ void CZervaKVLDlg::RunCycle()
 void CZervaKVLDlg::RestartPatchCycle()
 {
     m_wndPanel.EnableStart(false);
-    BeginRecheck();
+    m_cycle.BeginRecheck();
     SetStatusText("Check Files.. ");
     RunCycle();
 }
@@ -151,7 +152,7 @@ bool CZervaKVLDlg::OnTimer(UINT_PTR id)
 {
     // One-shot: the first tick starts the only timer-driven cycle of the run.
     KillTimer(id);
-    m_nStep = 0;
+    m_cycle.BeginCycle();
     RunCycle();
     return false;
 }
