@@ -39,10 +39,12 @@ protected:
     virtual void DrawColourRamp(const BarPaintInfo& info, gradient::AxisSpan segment, gradient::AxisSpan visible,
                                 COLORREF c1, COLORREF c2);
 
+    // The ramp runs through these in order, one segment between each neighbouring pair.
+    std::vector<COLORREF> m_colours;
+
 private:
     void OnPaint();
 
-    std::vector<COLORREF> m_colours;
     COLORREF m_clrBk;
     RECT m_rcBorders{};
 };
