@@ -7,10 +7,10 @@
 #include <string>
 
 #include "framework/CDialog.h"
-#include "launcher/patch/PatchCycle.h"
-#include "launcher/patch/PatchView.h"
-#include "launcher/ui/panel/FloatDlg3.h"
+#include "launcher/patch/cycle/PatchCycle.h"
+#include "launcher/patch/cycle/PatchView.h"
 #include "launcher/ui/controls/ImageButton.h"
+#include "launcher/ui/panel/FloatDlg3.h"
 
 class CZervaKVLDlg : public CDialog, private PatchView, private PanelOwner, public PatchCycle {
 public:
