@@ -7,7 +7,9 @@
 void CTransparentStatic2::SetTextColor(COLORREF colour)
 {
     m_clrText = colour == kNoColour ? ::GetSysColor(COLOR_BTNTEXT) : colour;
-    Invalidate(TRUE);
+    // A label not yet bound repaints when it first shows (a null window would be the desktop).
+    if (m_hWnd)
+        Invalidate(TRUE);
 }
 
 bool CTransparentStatic2::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)

@@ -7,6 +7,7 @@
 
 #include <string>
 
+#include "framework/CDC.h"
 #include "framework/CDialog.h"
 #include "framework/DeviceContexts.h"
 #include "launcher/ui/controls/CTransparentStatic2.h"
@@ -63,53 +64,80 @@ protected:
     }
 };
 
-// The label's client area as its window shows it.
-gradient::Colour LabelPixel(const PixelPicture& shown, int x, int y) { return shown.At(x, y); }
+constexpr int kLabelWidth = kLabelRect.right - kLabelRect.left;
+constexpr int kLabelHeight = kLabelRect.bottom - kLabelRect.top;
 
-TEST(TransparentLabel, ShorterTextLeavesOnlyThePictureAroundIt)
+// The label's pixels as its window shows them.
+struct Shown {
+    explicit Shown(HWND label) : picture(kLabelWidth, kLabelHeight)
+    {
+        ScopedGetDC labelDC(label);
+        ::BitBlt(picture.Dc(), 0, 0, kLabelWidth, kLabelHeight, labelDC.Get(), 0, 0, SRCCOPY);
+    }
+    PixelPicture picture;
+};
+
+// Pixels from column `from` on that are not the picture's; `first` names the first.
+int NotThePicture(const Shown& shown, int from, std::string& first)
 {
+    int wrong = 0;
+    for (int y = 0; y < kLabelHeight; ++y)
+        for (int x = from; x < kLabelWidth; ++x)
+            if (shown.picture.At(x, y) != PictureColour(kLabelRect.left + x, kLabelRect.top + y) && wrong++ == 0)
+                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+    return wrong;
+}
+
+int TextWidth(const CTransparentStatic2& label, const std::string& text)
+{
+    SIZE extent{};
+    ScopedGetDC labelDC(label.GetSafeHwnd());
+    ScopedSelectObject select(labelDC.Get(), reinterpret_cast<HGDIOBJ>(label.SendMessage(WM_GETFONT)));
+    ::GetTextExtentPoint32A(labelDC.Get(), text.data(), static_cast<int>(text.size()), &extent);
+    return extent.cx;
+}
+
+class TransparentLabel : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ASSERT_TRUE(dialog.Create());
+        ::SetWindowPos(dialog.GetSafeHwnd(), HWND_TOP, 40, 40, kWidth, kHeight, SWP_SHOWWINDOW);
+    }
     LabelDialog dialog;
-    ASSERT_TRUE(dialog.Create());
-    ::SetWindowPos(dialog.GetSafeHwnd(), HWND_TOP, 40, 40, kWidth, kHeight, SWP_SHOWWINDOW);
+};
+
+TEST_F(TransparentLabel, ShorterTextLeavesOnlyThePictureAroundIt)
+{
     // The text comes before the dialog had a chance to paint: the label's first erase
     // must not copy an unpainted screen.
-    const std::string longText = "WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW";
-    dialog.label.SetWindowText(longText);
+    dialog.label.SetWindowText("WWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWWW");
     Drain();
     dialog.label.SetWindowText("ab");
     Drain();
 
-    const int width = kLabelRect.right - kLabelRect.left;
-    const int height = kLabelRect.bottom - kLabelRect.top;
-    PixelPicture shown(width, height);
-    {
-        ScopedGetDC labelDC(dialog.label.GetSafeHwnd());
-        ::BitBlt(shown.Dc(), 0, 0, width, height, labelDC.Get(), 0, 0, SRCCOPY);
-    }
-    SIZE shortExtent{};
-    {
-        ScopedGetDC labelDC(dialog.label.GetSafeHwnd());
-        HGDIOBJ font = reinterpret_cast<HGDIOBJ>(dialog.label.SendMessage(WM_GETFONT));
-        ScopedSelectObject select(labelDC.Get(), font);
-        ::GetTextExtentPoint32A(labelDC.Get(), "ab", 2, &shortExtent);
-    }
-    int wrong = 0;
-    int textPixels = 0;
+    const int textRight = TextWidth(dialog.label, "ab") + 2;
+    const Shown shown(dialog.label.GetSafeHwnd());
     std::string first;
-    for (int y = 0; y < height; ++y) {
-        for (int x = 0; x < width; ++x) {
-            const gradient::Colour expected = PictureColour(kLabelRect.left + x, kLabelRect.top + y);
-            const gradient::Colour seen = LabelPixel(shown, x, y);
-            if (x < shortExtent.cx + 2) {
-                textPixels += seen != expected;
-                continue;
-            }
-            if (seen != expected && wrong++ == 0)
-                first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
-        }
+    EXPECT_EQ(NotThePicture(shown, textRight, first), 0)
+        << "pixels that are not the picture's beside the short text, the first at " << first;
+    EXPECT_GT(NotThePicture(shown, 0, first), 0) << "the short text is not drawn";
+}
+
+TEST_F(TransparentLabel, TheSameTextSetAgainRepaintsAtOnce)
+{
+    dialog.label.SetWindowText("ab");
+    Drain();
+    // Something scribbles over the label; setting the text it already has repaints it
+    // before the call returns, with no message dispatched in between.
+    {
+        ScopedGetDC labelDC(dialog.label.GetSafeHwnd());
+        CDC(labelDC.Get()).FillSolidRect(RECT{0, 0, kLabelWidth, kLabelHeight}, RGB(255, 0, 255));
     }
-    EXPECT_EQ(wrong, 0) << "pixels that are not the picture's beside the short text, the first at " << first;
-    EXPECT_GT(textPixels, 0) << "the short text is not drawn";
+    dialog.label.SetWindowText("ab");
+    const Shown shown(dialog.label.GetSafeHwnd());
+    std::string first;
+    EXPECT_EQ(NotThePicture(shown, TextWidth(dialog.label, "ab") + 2, first), 0) << "not repainted at " << first;
 }
 
 } // namespace
