@@ -82,6 +82,20 @@ int main(int argc, char** argv)
         WIN32_FIND_DATAA data;
         ::FindClose(::FindFirstFileA("f\\a.dat", &data));
     });
+    for (int i = 0; i < 300; ++i) {
+        const std::string name = "f\\n" + std::to_string(i) + ".dat";
+        ::CloseHandle(::CreateFileA(name.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr));
+    }
+    Price("FindFirstFileA+FindClose(300 beside)", [&](int) {
+        WIN32_FIND_DATAA data;
+        ::FindClose(::FindFirstFileA("f\\n150.dat", &data));
+    });
+    Price("FindFirstFileA+FindNextFileA+FindClose(300 beside)", [&](int) {
+        WIN32_FIND_DATAA data;
+        HANDLE search = ::FindFirstFileA("f\\n150.dat", &data);
+        ::FindNextFileA(search, &data);
+        ::FindClose(search);
+    });
     Price("FindFirstFileA(missing)", [&](int) {
         WIN32_FIND_DATAA data;
         ::FindFirstFileA("f\\none.dat", &data);
