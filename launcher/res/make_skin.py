@@ -31,7 +31,7 @@ CLOSE = (646, 7, 15, 15)        # the close button
 OUTLINE = [
     "roundrectangle 10,38 669,373 20,20",     # body
     "roundrectangle 22,6 318,66 16,16",       # title plate
-    "roundrectangle 636,0 671,32 9,9",        # the close button's tab
+    "roundrectangle 630,0 677,36 10,10",       # the close button's tab
 ]
 
 # Stars of the sky, scattered the same way at every build.
@@ -57,7 +57,7 @@ ART = [
     "-fill", "#0b101e", "-stroke", "#c9a85a", "-strokewidth", "2",
     "-draw", f"roundrectangle {PANEL[0] - 6},{PANEL[1] - 6} {PANEL[0] + PANEL[2] + 5},{PANEL[1] + PANEL[3] + 5} 8,8",
     # The close button's tab and its mark.
-    "-fill", "#0e1428", "-stroke", "#c9a85a", "-strokewidth", "2", "-draw", "roundrectangle 638,2 669,30 7,7",
+    "-fill", "#0e1428", "-stroke", "#c9a85a", "-strokewidth", "2", "-draw", "roundrectangle 632,2 675,34 8,8",
     "-stroke", "#e9cf86", "-strokewidth", "2",
     "-draw", f"line {CLOSE[0] + 4},{CLOSE[1] + 4} {CLOSE[0] + 10},{CLOSE[1] + 10}",
     "-draw", f"line {CLOSE[0] + 10},{CLOSE[1] + 4} {CLOSE[0] + 4},{CLOSE[1] + 10}",
@@ -79,7 +79,8 @@ def draw_rgba() -> bytes:
     """The skin's pixels, top row first, 4 bytes each (red, green, blue, alpha), straight
     alpha: the artwork inside the softened outline, over a half-transparent black shadow."""
     outline = ["xc:black", "-fill", "white"] + [arg for shape in OUTLINE for arg in ("-draw", shape)]
-    body = magick(*outline, "-blur", "0x1.6", depth="gray")
+    # Levelled, so that the inside is wholly opaque and only the edge is soft.
+    body = magick(*outline, "-blur", "0x1.6", "-level", "0,97%", depth="gray")
     shadow = magick(*outline, "-blur", "0x6", "-roll", "+0+4", depth="gray")
     art = magick("gradient:#24305a-#0a0e1a", *ART, depth="rgb")
     pixels = bytearray(WIDTH * HEIGHT * 4)
