@@ -206,3 +206,11 @@ def test_a_click_where_the_skin_is_transparent_reaches_the_window_below(driver, 
     click_at(driver.wine, *target)
     driver.wait_text(below_panel.hwnd, PANEL_STATUS, lambda t: t != status, 15)
     assert driver.box_texts() == []
+
+
+def test_the_install_prefix_holds_what_ships_with_the_skin(stage, skin):
+    # The bootstrap fetches the launcher's three files and the publisher publishes them
+    # from here: nothing else may slip in, and the skin must be the real picture.
+    assert sorted(p.name for p in stage.iterdir()) == ["KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat"]
+    assert (stage / "main2.dat").read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
+    assert (skin.width, skin.height) == SKIN_SIZE
