@@ -165,8 +165,20 @@ bool CZervaKVLDlg::OnWindowPosChanged()
         RECT r{};
         GetWindowRect(&r);
         m_wndPanel.FollowOwner(r.left, r.top);
+        ReshowOptions();
     }
     return false;
+}
+
+// A shown options window is hidden and shown again after the main window moved, and
+// stays hidden while a cycle runs.
+void CZervaKVLDlg::ReshowOptions()
+{
+    CZervaKVLOptionDlg& options = m_wndPanel.OptionsWindow();
+    if (!options.IsShown())
+        return;
+    options.CloseOptions();
+    m_wndPanel.OnOption();
 }
 
 bool CZervaKVLDlg::OnPaint()

@@ -44,6 +44,7 @@ private:
     bool OnSysCommand(WPARAM command);
     bool OnMouseMove(WPARAM keys);
     bool OnWindowPosChanged();
+    void ReshowOptions();
     bool OnPaint();
 
     // PatchView: the panel's display operations.

@@ -3,6 +3,7 @@
 #include <commctrl.h>
 
 #include "launcher/res/resource.h"
+#include "launcher/ui/settings/LauncherSettings.h"
 
 BOOL FloatDlg3::CreatePanel(CWnd* ownerWindow, PanelOwner& owner)
 {
@@ -39,6 +40,12 @@ void FloatDlg3::InitPanel()
     ::MoveWindow(GetDlgItem(IDC_FILE_BAR), 65, 45, 417, 12, TRUE);
     ::MoveWindow(GetDlgItem(IDC_TOTAL_BAR), 65, 31, 417, 12, TRUE);
     ::MoveWindow(GetDlgItem(IDC_STATUS), 168, 8, 313, 17, TRUE);
+
+    const LauncherSettings settings = ReadLauncherSettings(MainOptionFile());
+    // Owned by the main window like the panel, so that it never has a taskbar entry of
+    // its own; it stays hidden until the Option button shows it.
+    m_dlgOption.Create(IDD_OPTIONS, m_pParentWnd);
+    m_dlgOption.InitValues(settings.localId, settings.localTime, settings.fullScreen ? 0 : 1, settings.supportMovie);
 }
 
 void FloatDlg3::FollowOwner(int x, int y)
@@ -88,11 +95,25 @@ BOOL FloatDlg3::OnCommand(UINT id, UINT)
         }
         return TRUE;
     case IDC_OPTION:
-        // The options window arrives with the settings work.
+        OnOption();
         return TRUE;
     default:
         return FALSE;
     }
+}
+
+void FloatDlg3::ToggleOptions()
+{
+    if (m_dlgOption.IsShown())
+        m_dlgOption.CloseOptions();
+    else
+        m_dlgOption.ShowOptions();
+}
+
+void FloatDlg3::OnOption()
+{
+    if (m_owner->IsReady())
+        ToggleOptions();
 }
 
 void FloatDlg3::OnCancel() { m_owner->CloseLauncher(); }

@@ -7,6 +7,8 @@
 
 #include "framework/CDialog.h"
 #include "launcher/ui/ImageButton.h"
+#include "launcher/ui/options/CZervaKVLOptionDlg.h"
+#include "launcher/ui/settings/PrivateProfile.h"
 
 // What the panel needs of its owner, the main window.
 class PanelOwner {
@@ -41,6 +43,12 @@ public:
     // The Start button alone, which a re-check disables.
     void EnableStart(bool enable);
 
+    // Shows the options window when it is hidden, hides it when it is shown.
+    void ToggleOptions();
+    // The Option command: toggles the options window once a cycle has completed.
+    void OnOption();
+    CZervaKVLOptionDlg& OptionsWindow() noexcept { return m_dlgOption; }
+
 protected:
     BOOL OnCommand(UINT id, UINT notifyCode) override;
     void OnOK() override {}
@@ -55,6 +63,7 @@ private:
     ImageButton m_btnStart;
     ImageButton m_btnFileCheck;
     ImageButton m_btnOption;
+    CZervaKVLOptionDlg m_dlgOption{MainOptionFile()};
     SIZE m_size{};
     // The positions the bars show; both start at the control's 0.
     int m_nFileBar = 0;
