@@ -99,8 +99,9 @@ def test_the_panel_stays_below_the_window_at_start_and_after_drags(driver, launc
     for cursor, moved in [((940, 670), (40, 20)), ((910, 680), (10, 30)), ((930, 695), (30, 45))]:
         drag(driver, main.hwnd, *cursor)
         want = (origin[0] + moved[0], origin[1] + moved[1])
-        kvl.wait_until(lambda: placed(driver, main.hwnd)[2] == want, 10, f"the window at {want}")
-        assert placed(driver, main.hwnd)[:2] == ((26, 281), (569, 81))
+        # The driver can see the window moved a moment before the panel has followed.
+        kvl.wait_until(lambda: placed(driver, main.hwnd) == ((26, 281), (569, 81), want), 10,
+                       f"the window at {want} with its panel")
 
 
 def test_a_download_moves_the_status_line_the_bars_and_the_percent_figure(driver, launcher, trickling, tmp_path):
