@@ -46,6 +46,7 @@ private:
     bool OnSysCommand(WPARAM command);
     bool OnMouseMove(WPARAM keys);
     void OnWindowPosChanged(const WINDOWPOS& pos);
+    void ReshowOptions();
     bool OnPaint();
 
     // PatchView: the panel's display operations. The bars and the status line go at the
