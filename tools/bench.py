@@ -11,7 +11,8 @@ its reference in the same run (tools/bench_figures.py):
               bare_pass (WinINet in 1024-byte and in 64 KB reads, zlib inflate into the
               files, no UI), and native curl plus unzip for context
   comparison  the full comparison of a current installation by the real launcher,
-              against bare_find (one FindFirstFile per listed path)
+              against bare_find (the list fetched in 1024-byte reads, then one
+              FindFirstFile per listed path)
   scan        the version-by-version scan with "[NEWFILES]" replacing half of the
               entries: its cost at the largest size over the smallest
   unpack      the unpacking step (UnpackFirstEntry) against raw zlib inflate

@@ -117,8 +117,10 @@ def _curl_unzip(tree: PatchTree, host: str, game: Path) -> float:
         url = f"http://{host}/{BASE}/{item.server_path.replace(chr(92), '/')}.zip"
         lines.append(f"mkdir -p '{folder}' && curl -sf -o '{local}.zip' '{url}' && "
                      f"unzip -oq '{local}.zip' -d '{folder}' && rm '{local}.zip'")
+    script = game.parent / "curl-unzip.sh"
+    script.write_text("\n".join(lines) + "\n")
     start = time.monotonic()
-    if subprocess.run(["bash", "-c", "\n".join(lines)], cwd=game).returncode != 0:
+    if subprocess.run(["bash", str(script)], cwd=game).returncode != 0:
         sys.exit("bench: curl or unzip failed")
     return time.monotonic() - start
 
@@ -162,7 +164,8 @@ def apply_pass(bench: Bench, n: int) -> list[Row]:
 def comparison(bench: Bench, n: int) -> list[Row]:
     """The full comparison of a current installation: the launcher, started on a game
     folder that holds every listed file with its listed size and time and no applied
-    list, compares the whole list and ends ready; against bare_find over the same paths."""
+    list, fetches the update list, compares the whole list and ends ready; against
+    bare_find, which fetches the same list in 1024-byte reads and searches every path."""
     root = bench.folder(f"tree-compare-{n}")
     game = bench.folder("game-compare")
     paths = bench_tree.installed_tree(root, game, n)
@@ -177,11 +180,13 @@ def comparison(bench: Bench, n: int) -> list[Row]:
     launcher = bench.launcher(root, READY, same_game, "comparison", n)
     bare = bench.program("tools/bench/bare/bare_find.exe")
     best = float("inf")
-    for _ in range(bench.rounds):
-        printed = bench.wine(bare, [kvl.winpath(manifest)], game)
-        if int(printed["found"]) != n:
-            sys.exit(f"bench: bare_find found {printed['found']} of {n} files")
-        best = min(best, float(printed["seconds"]))
+    with bench.serve(root) as web:
+        for _ in range(bench.rounds):
+            printed = bench.wine(bare, [kvl.winpath(manifest), web.host, f"{BASE}/Patchinfo/UpdateList.dat"], game)
+            if int(printed["found"]) != n:
+                sys.exit(f"bench: bare_find found {printed['found']} of {n} files")
+            best = min(best, float(printed["seconds"]))
+    (game / "bare_list.dat").unlink(missing_ok=True)
     return [Row("full comparison vs bare FindFirstFile", n, launcher, best, best / launcher)]
 
 

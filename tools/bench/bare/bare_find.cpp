@@ -1,7 +1,9 @@
-// The floor of the full comparison: one FindFirstFileA (and its FindClose) per listed
-// path, as the launcher's comparison needs to learn a file's size and time, nothing more.
+// The floor of the full comparison: the update list fetched with WinINet in 1024-byte
+// reads (when HOST and LIST are given), then one FindFirstFileA (and its FindClose) per
+// listed path, as the launcher's comparison needs to learn a file's size and time,
+// nothing more.
 //
-//   bare_find.exe MANIFEST        (run in the game folder)
+//   bare_find.exe MANIFEST [HOST LIST]      (run in the game folder)
 //
 // Prints: files=N found=F seconds=S
 #include <cstdio>
@@ -9,16 +11,21 @@
 #include <windows.h>
 
 #include "BareClock.h"
+#include "BareFetch.h"
 #include "BareManifest.h"
 
 int main(int argc, char** argv)
 {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: bare_find MANIFEST\n");
+    if (argc != 2 && argc != 4) {
+        std::fprintf(stderr, "usage: bare_find MANIFEST [HOST LIST]\n");
         return 2;
     }
     const std::vector<BareItem> items = ReadManifest(argv[1]);
     const double start = BareSeconds();
+    if (argc == 4) {
+        std::vector<char> buffer(1024);
+        BareConnection(argv[2]).Fetch(argv[3], "bare_list.dat", buffer);
+    }
     unsigned found = 0;
     for (const BareItem& item : items) {
         WIN32_FIND_DATAA data;

@@ -6,6 +6,7 @@
 // Prints one line per call: "name us=microseconds-per-call".
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <functional>
 #include <string>
 
@@ -118,6 +119,18 @@ int main(int argc, char** argv)
         ::ReadFile(file, &byte, 1, &got, nullptr);
     });
     ::CloseHandle(file);
+    Price("_mktime64", [&](int i) {
+        std::tm fields{};
+        fields.tm_year = 123;
+        fields.tm_mday = 1 + i % 28;
+        fields.tm_isdst = -1;
+        ::_mktime64(&fields);
+    });
+    Price("_localtime64_s", [&](int i) {
+        std::tm fields{};
+        const __time64_t t = 1700000000 + i;
+        ::_localtime64_s(&fields, &t);
+    });
     g_repeats = std::max(10, g_repeats / 20);
     Price("InternetOpenA+InternetCloseHandle", [&](int) {
         ::InternetCloseHandle(::InternetOpenA("call_costs", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0));
