@@ -21,7 +21,8 @@ its reference in the same run (tools/bench_figures.py):
 
 Ratios are the reference's time over the launcher's: 1.0 means the launcher costs what
 the platform needs. Writes DIR/bench.md (the table) and DIR/bench.png (time against N for
-every figure). The whole run takes about 20 minutes; --quick, for a first look, about 2.
+every figure). The whole run takes about 25 minutes on a shared machine; --quick, for a
+first look, about one.
 """
 from __future__ import annotations
 
@@ -58,7 +59,10 @@ def table(rows: list[fig.Row], memory: list[tuple[str, int, int]], took: float, 
         out.append(f"| {r.figure} | {r.n:,} | {r.launcher_s:.2f} | {r.reference_s:.2f} | {r.ratio:.2f} | {r.note} |")
     if memory:
         out += ["", "| Launcher's peak memory | N | MB |", "|---|---:|---:|"]
-        for what, n, kb in sorted(set(memory)):
+        peaks: dict[tuple[str, int], int] = {}
+        for what, n, kb in memory:
+            peaks[(what, n)] = max(peaks.get((what, n), 0), kb)
+        for (what, n), kb in sorted(peaks.items()):
             out.append(f"| {what} | {n:,} | {kb / 1024:.1f} |")
     return "\n".join(out) + "\n"
 
