@@ -16,7 +16,7 @@
 
 #include "common/http/DownloadHost.h"
 #include "common/http/PendingRequest.h"
-#include "common/http/StagedFile.h"
+#include "framework/StagedFile.h"
 #include "framework/AppName.h"
 #include "launcher/patch/progress/DownloadProgress.h"
 #include "tests/support/TestFiles.h"
