@@ -9,6 +9,7 @@
 #include "framework/StagedFile.h"
 #include "launcher/patch/zip/CUnzipFile.h"
 #include "launcher/patch/zip/CZipException.h"
+#include "launcher/patch/paths/FolderOfPath.h"
 #include "launcher/patch/paths/GameFolderPath.h"
 
 namespace {
@@ -16,19 +17,6 @@ namespace {
 constexpr unsigned kPiece = 16384;
 // Beside the output while it is being written; no game file carries this ending.
 constexpr char kPartSuffix[] = ".kvlunzip";
-
-// The drive and folder of `path`, with the separator that ends it ("" for a bare name).
-// Walked character by character in the ANSI code page, so that the second byte of a
-// double-byte character never counts as a separator.
-std::string FolderOf(const std::string& path)
-{
-    const char* begin = path.c_str();
-    const char* end = begin;
-    for (const char* p = begin; *p; p = ::CharNextA(p))
-        if (*p == '\\' || *p == '/' || *p == ':')
-            end = p + 1;
-    return std::string(begin, end);
-}
 
 std::string StoredName(CUnzipFile& zip)
 {
@@ -68,7 +56,7 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath)
         CUnzipFile zip(archivePath);
         zip.FirstEntry();
         const std::string stored = StoredName(zip);
-        outcome.outputPath = FolderOf(archivePath) + stored;
+        outcome.outputPath = FolderPrefixOfPath(archivePath, IsAnsiLeadByte) + stored;
         if (stored.empty() || LeavesGameFolder(stored)) {
             outcome.result = UnpackResult::refusedName;
             return outcome;
