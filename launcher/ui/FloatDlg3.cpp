@@ -7,7 +7,7 @@
 BOOL FloatDlg3::CreatePanel(CWnd* ownerWindow, PanelOwner& owner)
 {
     m_owner = &owner;
-    return Create(kTemplate, ownerWindow);
+    return Create(IDD_PANEL, ownerWindow);
 }
 
 void FloatDlg3::InitPanel()

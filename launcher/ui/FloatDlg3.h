@@ -6,6 +6,7 @@
 #include <string>
 
 #include "framework/CDialog.h"
+#include "launcher/res/resource.h"
 #include "launcher/ui/ImageButton.h"
 
 // What the panel needs of its owner, the main window.
@@ -23,7 +24,7 @@ protected:
 
 class FloatDlg3 : public CDialog {
 public:
-    FloatDlg3() : CDialog(kTemplate) {}
+    FloatDlg3() : CDialog(IDD_PANEL) {}
 
     // Creates the (hidden) panel owned by `ownerWindow`.
     BOOL CreatePanel(CWnd* ownerWindow, PanelOwner& owner);
@@ -47,8 +48,6 @@ protected:
     void OnCancel() override;
 
 private:
-    static constexpr UINT kTemplate = 157;
-
     void SetBar(int id, int& shown, int percent);
 
     PanelOwner* m_owner = nullptr;

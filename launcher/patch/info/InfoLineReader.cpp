@@ -18,11 +18,36 @@ bool ReadLine(CStdioFile& file, std::string& line)
 
 bool SkipLines(CStdioFile& file, int count)
 {
+    InfoFileLines lines(file);
+    return lines.SkipLines(count);
+}
+
+}  // namespace InfoLineReader
+
+bool InfoLines::SkipLines(int count)
+{
     std::string discarded;
     for (int i = 0; i < count; ++i)
-        if (!ReadLine(file, discarded))
+        if (!ReadLine(discarded))
             return false;
     return true;
 }
 
-}  // namespace InfoLineReader
+bool InfoTextLines::ReadLine(std::string& line)
+{
+    if (m_next >= m_text.size())
+        return false;
+    std::string piece;
+    while (piece.size() + 1 < InfoLineReader::kBufferSize && m_next < m_text.size()) {
+        char c = m_text[m_next++];
+        // Text mode: a CR LF pair reads as its line feed.
+        if (c == '\r' && m_next < m_text.size() && m_text[m_next] == '\n')
+            c = m_text[m_next++];
+        piece += c;
+        if (c == '\n')
+            break;
+    }
+    // What a terminated buffer holds of it.
+    line.assign(piece.c_str());
+    return true;
+}
