@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/WinHandles.h"
+#include "framework/CFileFind.h"
 #include "launcher/patch/paths/FolderOfPath.h"
 #include "launcher/patch/paths/GameFolderPath.h"
 
@@ -10,9 +10,11 @@ namespace {
 
 bool IsExistingFolder(const std::string& path)
 {
-    WIN32_FIND_DATAA found;
-    const ScopedFindHandle search(::FindFirstFileA(path.c_str(), &found));
-    return search.IsValid() && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    CFileFind finder;
+    if (!finder.FindFile(path))
+        return false;
+    finder.FindNextFile();
+    return finder.IsDirectory();
 }
 
 // For data\map\town: data, data\map, data\map\town. A trailing backslash gives one more

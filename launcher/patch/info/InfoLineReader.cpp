@@ -22,6 +22,24 @@ bool SkipLines(CStdioFile& file, int count)
     return lines.SkipLines(count);
 }
 
+bool ReadTextPiece(std::string_view text, std::size_t& next, char* buffer, unsigned bufferSize)
+{
+    if (bufferSize == 0)
+        return false;
+    unsigned count = 0;
+    while (count + 1 < bufferSize && next < text.size()) {
+        char c = text[next++];
+        // Text mode: a CR LF pair reads as its line feed.
+        if (c == '\r' && next < text.size() && text[next] == '\n')
+            c = text[next++];
+        buffer[count++] = c;
+        if (c == '\n')
+            break;
+    }
+    buffer[count] = '\0';
+    return count != 0;
+}
+
 }  // namespace InfoLineReader
 
 bool InfoLines::SkipLines(int count)
@@ -35,19 +53,9 @@ bool InfoLines::SkipLines(int count)
 
 bool InfoTextLines::ReadLine(std::string& line)
 {
-    if (m_next >= m_text.size())
+    char buffer[InfoLineReader::kBufferSize];
+    if (!InfoLineReader::ReadTextPiece(m_text, m_next, buffer, InfoLineReader::kBufferSize))
         return false;
-    std::string piece;
-    while (piece.size() + 1 < InfoLineReader::kBufferSize && m_next < m_text.size()) {
-        char c = m_text[m_next++];
-        // Text mode: a CR LF pair reads as its line feed.
-        if (c == '\r' && m_next < m_text.size() && m_text[m_next] == '\n')
-            c = m_text[m_next++];
-        piece += c;
-        if (c == '\n')
-            break;
-    }
-    // What a terminated buffer holds of it.
-    line.assign(piece.c_str());
+    line.assign(buffer);
     return true;
 }

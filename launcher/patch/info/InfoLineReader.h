@@ -26,6 +26,12 @@ bool ReadLine(CStdioFile& file, std::string& line);
 // Reads and discards up to `count` pieces; false when the file ended first.
 bool SkipLines(CStdioFile& file, int count);
 
+// The next piece of `text` from `next` on, as CStdioFile::ReadString reads a file of
+// these bytes in text mode into `buffer` of `bufferSize` bytes: at most bufferSize - 1
+// characters, ending after a line feed, then a zero byte. Advances `next`; false at the
+// end of the text.
+bool ReadTextPiece(std::string_view text, std::size_t& next, char* buffer, unsigned bufferSize);
+
 }  // namespace InfoLineReader
 
 // Where a reader of an information file takes its pieces from: the open file, or the
