@@ -2,19 +2,20 @@
 
 #include <vector>
 
-#include "framework/CFileFind.h"
+#include <windows.h>
+
 #include "launcher/patch/paths/FolderOfPath.h"
 #include "launcher/patch/paths/GameFolderPath.h"
 
 namespace {
 
+// The folder's attributes, not a directory search: under Wine a search costs about thirty
+// times as much, and every entry that joins the list asks. A name with a pattern in it
+// names no folder, where a search would answer for whatever matches.
 bool IsExistingFolder(const std::string& path)
 {
-    CFileFind finder;
-    if (!finder.FindFile(path))
-        return false;
-    finder.FindNextFile();
-    return finder.IsDirectory();
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // For data\map\town: data, data\map, data\map\town. A trailing backslash gives one more
