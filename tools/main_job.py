@@ -21,6 +21,7 @@ TOP = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TOP / "tools"))
 sys.path.insert(0, str(TOP / "tools" / "servers"))
 
+import display  # noqa: E402
 import patchtree  # noqa: E402
 from nginx import Nginx  # noqa: E402
 
@@ -34,19 +35,6 @@ def settings_host() -> str:
         if line.startswith("KVL_PATCH_HOST:"):
             return line.split("=", 1)[1]
     raise SystemExit("build/win is not configured")
-
-
-def start_xvfb():
-    for n in range(120, 200):
-        if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists():
-            break
-    proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(50):
-        if Path(f"/tmp/.X11-unix/X{n}").exists():
-            break
-        time.sleep(0.1)
-    return proc, f":{n}"
 
 
 def main():
@@ -74,7 +62,8 @@ def main():
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
     xvfb = None
     if not env.get("DISPLAY"):
-        xvfb, env["DISPLAY"] = start_xvfb()
+        xvfb = display.Xvfb().start()
+        env["DISPLAY"] = xvfb.name
     if not (RUN / "wineprefix" / ".kvl-ready").exists():
         print("Preparing the Wine prefix of the main job (once)...", flush=True)
     subprocess.run(["bash", str(TOP / "tools" / "wine_prefix.sh"), str(RUN / "wineprefix")], env=env, check=True)
@@ -98,7 +87,7 @@ def main():
             subprocess.run(["wineserver", "-k"], env=env, check=False)
             bootstrap.wait()
             if xvfb is not None:
-                xvfb.terminate()
+                xvfb.stop()
         for request in server.requests():
             print(f"  served: {request['status']} {request['request']}")
 
