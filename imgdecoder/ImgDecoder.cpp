@@ -1,5 +1,5 @@
-// The library's decoders arrive with the skin work. Until then it decodes nothing, and
-// the launcher falls back on its own reader, as it does for any file the library refuses.
+// The library decodes nothing; the launcher falls back on its own reader, as it does for
+// any file the library refuses.
 #define KVL_IMGDECODER_BUILD
 #include "imgdecoder/ImgDecoder.h"
 

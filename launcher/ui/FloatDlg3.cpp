@@ -88,7 +88,7 @@ BOOL FloatDlg3::OnCommand(UINT id, UINT)
         }
         return TRUE;
     case IDC_OPTION:
-        // The options window arrives with the settings work.
+        // The launcher has no options window; the button does nothing.
         return TRUE;
     default:
         return FALSE;
