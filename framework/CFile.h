@@ -78,6 +78,10 @@ public:
     // another program holds it open without sharing; the file then keeps the attributes
     // and times it had.
     static void SetStatus(const std::string& path, const CFileStatus& status);
+    // Sets the open file's creation, last-access and last-write times through its own
+    // handle, which needs write access; a zero time leaves that one as it is (the host
+    // has no creation time). Throws CFileException.
+    void SetTimes(CTime creation, CTime access, CTime write);
 
     static void Remove(const std::string& path);   // throws on failure
     static void Rename(const std::string& from, const std::string& to);
