@@ -3,7 +3,6 @@
 #include <algorithm>
 #include <cmath>
 #include <limits>
-#include <map>
 #include <optional>
 #include <set>
 
@@ -19,6 +18,7 @@
 #include "publisher/SameContent.h"
 #include "publisher/StagedTree.h"
 #include "publisher/TreeFiles.h"
+#include "publisher/UpdateListContent.h"
 #include "publisher/UpdateListFormat.h"
 #include "publisher/ZipWriter.h"
 
@@ -165,13 +165,13 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
 
     view.Stage("Reading the build folder");
     const std::vector<ListedFile> files = ListBuild(request.buildFolder, request.serverFolder);
-    std::vector<const ListedFile*> newFiles;
+    std::set<const ListedFile*> newFiles;
     for (const std::string& wanted : request.newFiles) {
         const std::string path = NativeBuildPath(wanted);
         const auto at = std::find_if(files.begin(), files.end(), [&](const ListedFile& f) { return f.file.path == path; });
         if (at == files.end())
             throw PublishError("Cannot list \"" + wanted + "\" as a new file: the build folder has no such file.");
-        newFiles.push_back(&*at);
+        newFiles.insert(&*at);
     }
 
     view.Stage("Comparing with the published tree");
@@ -182,28 +182,12 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     plan.reserve(files.size());
     std::uint32_t toWrite = 0;
     std::uint64_t bytesToWrite = 0;
-    std::set<std::string> presentFolded;
     for (const ListedFile& f : files) {
         plan.push_back(Plan(f, folders, history));
-        presentFolded.insert(FoldedName(f.listed.localPath));
         if (plan.back().status != PlannedFile::unchanged) {
             ++toWrite;
             bytesToWrite += f.file.size;
         }
-    }
-
-    // The deletion list keeps every file removed so far, so that a player several versions
-    // behind loses them too; never one that a file of this version would answer to.
-    std::set<std::string> deletions;
-    if (history) {
-        for (const auto& [local, entry] : history->files)
-            if (!presentFolded.count(FoldedName(local))) {
-                ++summary.removed;
-                deletions.insert(local);
-            }
-        for (const std::string& local : history->removed)
-            if (!presentFolded.count(FoldedName(local)))
-                deletions.insert(local);
     }
 
     StagedTree staged(folders.staging);
@@ -232,44 +216,18 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     }
 
     view.Stage("Writing the update list");
-    std::map<std::int32_t, std::string> sections;
-    if (history)
-        for (const std::int32_t v : history->versions)
-            sections[v];
-    sections[request.version];
-    std::string allFiles;
+    std::vector<ListedEntry> entries;
+    entries.reserve(plan.size());
     for (const PlannedFile& p : plan) {
-        const std::string line =
-            UpdateListFormat::EntryLine(p.entry.serverPath, p.entry.fileSize, p.entry.downloadSize, p.entry.time);
-        allFiles += line;
+        entries.push_back({p.listed->listed.localPath, p.entry, p.status != PlannedFile::unchanged,
+                           newFiles.count(p.listed) > 0});
         summary.bytesNewPlayer += p.entry.downloadSize;
-        // Each file stands in the section of the version it last changed in; a file the
-        // history does not place (a tree from elsewhere) goes with this version.
-        std::int32_t version = request.version;
-        if (p.status == PlannedFile::unchanged && history) {
-            if (const auto at = history->changedIn.find(p.listed->listed.localPath); at != history->changedIn.end())
-                version = at->second;
-        }
-        sections[version] += line;
     }
-    std::string list = UpdateListFormat::Header(request.version);
-    for (const auto& [version, lines] : sections)
-        list += UpdateListFormat::VersionSection(version) + lines;
-    if (!newFiles.empty()) {
-        list += std::string(UpdateListFormat::kNewFiles) + std::string(UpdateListFormat::kLineEnd);
-        for (const ListedFile* f : newFiles) {
-            const auto at = std::find_if(plan.begin(), plan.end(), [&](const PlannedFile& p) { return p.listed == f; });
-            list += UpdateListFormat::EntryLine(at->entry.serverPath, at->entry.fileSize, at->entry.downloadSize,
-                                                at->entry.time);
-        }
-    }
-    list += std::string(UpdateListFormat::kDeleteFiles) + std::string(UpdateListFormat::kLineEnd);
-    for (const std::string& local : deletions)
-        list += local + std::string(UpdateListFormat::kLineEnd);
-    list += std::string(UpdateListFormat::kAllFiles) + std::string(UpdateListFormat::kLineEnd) + allFiles;
+    const UpdateListContent list = ComposeUpdateList(request.version, history, entries);
+    summary.removed = list.removed;
 
     staged.WriteInfo(PatchInfo::kServerVersion, UpdateListFormat::VersionFileText(request.version));
-    staged.WriteInfo(PatchInfo::kServerUpdateList, list);
+    staged.WriteInfo(PatchInfo::kServerUpdateList, list.text);
 
     view.Stage("Writing the launcher's files");
     std::optional<float> kvlVersion;
