@@ -38,5 +38,5 @@ void StagedTree::WriteInfo(std::string_view name, std::string_view text)
 
 void StagedTree::CopyInfo(std::string_view name, const std::string& source)
 {
-    TreeFiles::CopyFile(source, Place(InfoName(name)));
+    TreeFiles::CopyBytes(source, Place(InfoName(name)));
 }

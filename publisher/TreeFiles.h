@@ -30,7 +30,7 @@ void RemoveTree(const std::string& path);
 void LinkOrCopy(const std::string& from, const std::string& to);
 
 // Plain copy of one file's bytes; `to` is created or emptied.
-void CopyFile(const std::string& from, const std::string& to);
+void CopyBytes(const std::string& from, const std::string& to);
 
 // Puts the finished folder `fresh` in place of `current` (which may be missing) and
 // returns the folder under which the previous content now lies ("" when there was none),
@@ -38,6 +38,9 @@ void CopyFile(const std::string& from, const std::string& to);
 // found at `current`, or (Windows, between two renames) at `parked`, from where
 // RecoverSwap puts it back.
 std::string SwapIn(const std::string& fresh, const std::string& current, const std::string& parked);
+
+// Renames the folder `from` to `to`, which must not exist.
+void RenameFolder(const std::string& from, const std::string& to);
 
 // After a run that was stopped during SwapIn: when `current` is missing and `parked`
 // holds a tree, puts it back.

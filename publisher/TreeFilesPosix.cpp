@@ -11,7 +11,6 @@
 #include <cstring>
 #include <memory>
 
-#include "framework/CFile.h"
 #include "publisher/PublishError.h"
 
 namespace TreeFiles {
@@ -133,19 +132,7 @@ void LinkOrCopy(const std::string& from, const std::string& to)
         return;
     if (errno != EXDEV && errno != EPERM && errno != EMLINK && errno != ENOTSUP)
         Fail("link", to);
-    CopyFile(from, to);
-}
-
-void CopyFile(const std::string& from, const std::string& to)
-{
-    CFile in(from, CFile::modeRead | CFile::shareDenyWrite);
-    CFile out(to, CFile::modeCreate | CFile::modeWrite);
-    std::unique_ptr<char[]> buffer(new char[1 << 16]);
-    for (unsigned got = 1 << 16; got == 1 << 16;) {
-        got = in.Read(buffer.get(), 1 << 16);
-        out.Write(buffer.get(), got);
-    }
-    out.Close();
+    CopyBytes(from, to);
 }
 
 std::string SwapIn(const std::string& fresh, const std::string& current, const std::string& parked)
@@ -162,16 +149,10 @@ std::string SwapIn(const std::string& fresh, const std::string& current, const s
     return fresh;
 }
 
-void RecoverSwap(const std::string& current, const std::string& parked)
+void RenameFolder(const std::string& from, const std::string& to)
 {
-    if (!Exists(parked))
-        return;
-    if (!Exists(current)) {
-        if (::rename(parked.c_str(), current.c_str()) != 0)
-            Fail("put the published tree back at", current);
-        return;
-    }
-    RemoveTree(parked);
+    if (::rename(from.c_str(), to.c_str()) != 0)
+        Fail("move the folder", from);
 }
 
 }  // namespace TreeFiles
