@@ -1,7 +1,11 @@
 #include "bootstrap/LauncherFiles.h"
 
+#include <windows.h>
+
+#include "common/http/StagedFile.h"
 #include "common/http/VerifyCodeSignature.h"
 #include "framework/CFile.h"
+#include "framework/FileReplace.h"
 
 bool LauncherPresent()
 {
@@ -14,4 +18,21 @@ bool LauncherPresent()
 bool LauncherProgramsTrusted()
 {
     return VerifyCodeSignature(kLauncherFile) && VerifyCodeSignature(kDecoderFile);
+}
+
+bool LauncherSetWhole()
+{
+    return LauncherPresent() && ::GetFileAttributesA(kSkinFile) != INVALID_FILE_ATTRIBUTES &&
+           LauncherProgramsTrusted();
+}
+
+void RemoveLeftoverWorkingFiles()
+{
+    for (const char* name : {kLauncherFile, kDecoderFile, kSkinFile}) {
+        const std::string fetched = std::string(name) + kFetchedSuffix;
+        DeleteFileAnyway(fetched);
+        DeleteFileAnyway(fetched + StagedFile::kSuffix);
+    }
+    DeleteFileAnyway(kServerPatcherFile);
+    DeleteFileAnyway(std::string(kServerPatcherFile) + StagedFile::kSuffix);
 }

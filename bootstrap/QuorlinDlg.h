@@ -24,6 +24,11 @@ private:
     // Fetches the launcher, the library and the skin, each whatever the others gave.
     // 1 when all three arrived; otherwise it reports the failure and returns 0.
     int FetchLauncherFiles(CHTTPDown& download);
+    // Fetches one of them beside `target` and puts it in place when it arrived with
+    // content and, for a `program`, carries our code signature. 1 when it is in place;
+    // 0 otherwise, with `target` as it was. Throws CFileException when `target` cannot
+    // be replaced (a running launcher holds it).
+    int FetchLauncherFile(CHTTPDown& download, const std::string& address, const char* target, bool program);
     // Replaces this process by the launcher, handing on the argument text. Returns only
     // when the launcher was not started, after saying so.
     void StartLauncher();

@@ -4,10 +4,44 @@
 #include "bootstrap/QuorlinDlg.h"
 #include "bootstrap/VersionFile.h"
 #include "common/http/CHTTPDown.h"
+#include "common/http/VerifyCodeSignature.h"
 #include "framework/AfxMessageBox.h"
+#include "framework/FileReplace.h"
+
+namespace {
+
+// A working file of this sequence; it goes on every way out, also when a file error
+// from the downloader or from the replacement ends the sequence.
+class WorkingFile {
+public:
+    explicit WorkingFile(std::string path) : m_path(std::move(path)) { DeleteFileAnyway(m_path); }
+    ~WorkingFile() { DeleteFileAnyway(m_path); }
+    WorkingFile(const WorkingFile&) = delete;
+    WorkingFile& operator=(const WorkingFile&) = delete;
+
+    const std::string& Path() const noexcept { return m_path; }
+    // Something arrived: an answer with nothing in it (a length of 0, an empty body)
+    // stores no file, or an empty one, and neither is a file of the set.
+    bool HoldsData() const
+    {
+        WIN32_FILE_ATTRIBUTE_DATA facts;
+        return ::GetFileAttributesExA(m_path.c_str(), GetFileExInfoStandard, &facts) &&
+               !(facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
+               (facts.nFileSizeLow != 0 || facts.nFileSizeHigh != 0);
+    }
+
+private:
+    std::string m_path;
+};
+
+} // namespace
 
 void CQuorlinDlg::UpdateSequence()
 {
+    // A run that was ended part-way leaves its working files; none of them is read as
+    // this run's.
+    RemoveLeftoverWorkingFiles();
+
     // The bootstrap's form of the downloader: no progress, no message pump. It lives for
     // this sequence only, so it is gone before the launcher starts.
     CHTTPDown download;
@@ -15,42 +49,53 @@ void CQuorlinDlg::UpdateSequence()
     float localVersion = 0.0f;
     ReadVersionFile(kPatcherFile, localVersion);
 
-    if (!download.DownloadFile(m_strUrlPatcher, kServerPatcherFile)) {
+    const WorkingFile serverCopy(kServerPatcherFile);
+    if (!download.DownloadFile(m_strUrlPatcher, serverCopy.Path()) || !serverCopy.HoldsData()) {
         AfxMessageBox("Cannot Download Patcher.dat!");
         return;
     }
-    {
-        // The server's copy serves this comparison only; it goes on every way out, also
-        // when a file error from the downloader ends the sequence.
-        struct DeleteOnExit {
-            ~DeleteOnExit() { ::DeleteFileA(kServerPatcherFile); }
-        } serverCopy;
 
-        float serverVersion = 0.0f;
-        ReadVersionFile(kServerPatcherFile, serverVersion);
-        // Compared as the floats they were read into, so "1.5" and "1.50" are one version;
-        // a version that is not a number differs from every other.
-        if (serverVersion != localVersion) {
-            // The server's version becomes ours only when the whole set arrived and both
-            // programs would be started: otherwise the next start fetches it all again.
-            if (FetchLauncherFiles(download) && LauncherProgramsTrusted())
-                ::CopyFileA(kServerPatcherFile, kPatcherFile, FALSE);
-        }
+    float serverVersion = 0.0f;
+    ReadVersionFile(serverCopy.Path(), serverVersion);
+    // Compared as the floats they were read into, so "1.5" and "1.50" are one version;
+    // a version that is not a number differs from every other.
+    if (serverVersion != localVersion) {
+        // The server's version becomes ours only when the whole set arrived and was put
+        // in place: otherwise the next start fetches it all again.
+        if (FetchLauncherFiles(download))
+            ::CopyFileA(serverCopy.Path().c_str(), kPatcherFile, FALSE);
     }
 
-    // Whatever the versions say, a launcher that is not there has to be fetched.
-    if (!LauncherPresent())
+    // Whatever the versions say, a set that lacks a file, or whose programs are not
+    // ours, is fetched: left as it is, nothing would ever start again.
+    if (!LauncherSetWhole())
         FetchLauncherFiles(download);
 }
 
 int CQuorlinDlg::FetchLauncherFiles(CHTTPDown& download)
 {
     // All three are asked for even after a failure: the set is replaced as far as it can be.
-    int launcher = download.DownloadFile(m_strUrlLauncher, kLauncherFile);
-    int decoder = download.DownloadFile(m_strUrlDecoder, kDecoderFile);
-    int skin = download.DownloadFile(m_strUrlSkin, kSkinFile);
+    const int launcher = FetchLauncherFile(download, m_strUrlLauncher, kLauncherFile, true);
+    const int decoder = FetchLauncherFile(download, m_strUrlDecoder, kDecoderFile, true);
+    const int skin = FetchLauncherFile(download, m_strUrlSkin, kSkinFile, false);
     if (launcher && decoder && skin)
         return 1;
     AfxMessageBox("Cannot Download ZervaKVL.bin!");
     return 0;
+}
+
+int CQuorlinDlg::FetchLauncherFile(CHTTPDown& download, const std::string& address, const char* target,
+                                   bool program)
+{
+    // Fetched beside the installed file and checked there: a download that is cut,
+    // empty, or a program that is not ours never takes the good copy's place.
+    const WorkingFile fetched(std::string(target) + kFetchedSuffix);
+    if (!download.DownloadFile(address, fetched.Path()) || !fetched.HoldsData())
+        return 0;
+    if (program && !VerifyCodeSignature(fetched.Path()))
+        return 0;
+    // A file that a running launcher holds cannot be replaced: the file error ends the
+    // sequence, and the installed file stays as it was.
+    ReplaceFileWith(fetched.Path(), target);
+    return 1;
 }

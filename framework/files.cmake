@@ -8,6 +8,7 @@ set(KVL_FRAMEWORK_FILE_SOURCES
 set(KVL_FRAMEWORK_FILE_WIN_SOURCES
   CFileWin.cpp
   CFileFind.cpp
+  FileReplace.cpp
   FileErrorCauseWin.cpp)
 set(KVL_FRAMEWORK_FILE_HOST_SOURCES
   CFilePosix.cpp

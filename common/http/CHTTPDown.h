@@ -48,10 +48,10 @@ public:
     // Messages (AfxMessageBox, OK only): "NotInternetOpen", "NotInternetConnect",
     // "NotOpenRequest", "CreateFile[<localPath>] Fail!". Every other failure is silent.
     //
-    // Throws CFileException (from CFile::SetStatus) when localPath exists and cannot be
-    // opened to make it writable, for example while another program holds it open; this
-    // happens when a complete body is about to replace it. Every handle is closed and the
-    // partial file deleted before the exception leaves.
+    // Throws CFileException when localPath exists and cannot be replaced, for example
+    // while another program holds it open; this happens when a complete body is about to
+    // replace it, and localPath then stays exactly as it was (read-only and times too).
+    // Every handle is closed and the partial file deleted before the exception leaves.
     //
     // `expectedSize` is the byte count that stands for 100 % on the current-file bar;
     // `showProgress` drives the panel's bars and percent text (and g_nLastPercent).

@@ -2,7 +2,7 @@
 
 #include <utility>
 
-#include "framework/CFile.h"
+#include "framework/FileReplace.h"
 
 StagedFile::StagedFile(std::string target)
     : m_strTarget(std::move(target)), m_strStaged(m_strTarget + kSuffix)
@@ -36,14 +36,7 @@ bool StagedFile::Commit()
     // Closing flushes; a file that cannot be closed cleanly is not trusted.
     if (!::CloseHandle(m_file.Release()))
         return false;
-
-    CFileStatus status;
-    if (CFile::GetStatus(m_strTarget, status)) {
-        status.m_attribute = 0;
-        CFile::SetStatus(m_strTarget, status);
-    }
-    if (!::MoveFileExA(m_strStaged.c_str(), m_strTarget.c_str(), MOVEFILE_REPLACE_EXISTING))
-        return false;
+    ReplaceFileWith(m_strStaged, m_strTarget);
     m_bCommitted = true;
     return true;
 }

@@ -26,11 +26,11 @@ public:
     bool Create();
     // Writes all `size` bytes with one WriteFile. False when that fails or falls short.
     bool Write(const void* data, DWORD size);
-    // Closes the staged file and puts it in place of the target. A read-only target is
-    // made writable first through CFile::SetStatus, which throws CFileException when the
-    // target cannot be opened for that (another program holds it open); the target is
-    // then unchanged and the staged file is deleted by the destructor. False when the
-    // replacement itself fails; the target is then unchanged too.
+    // Closes the staged file and puts it in place of the target (ReplaceFileWith): a
+    // read-only target is replaced too. Throws CFileException when the target cannot be
+    // replaced (another program holds it open); the target is then exactly as it was and
+    // the staged file is deleted by the destructor. False when the staged file cannot be
+    // closed cleanly; the target is untouched.
     bool Commit();
 
 private:

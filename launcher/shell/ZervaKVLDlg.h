@@ -7,8 +7,8 @@
 #include <string>
 
 #include "framework/CDialog.h"
-#include "launcher/patch/PatchCycle.h"
-#include "launcher/patch/PatchView.h"
+#include "launcher/patch/cycle/PatchCycle.h"
+#include "launcher/patch/cycle/PatchView.h"
 #include "launcher/ui/FloatDlg3.h"
 #include "launcher/ui/ImageButton.h"
 

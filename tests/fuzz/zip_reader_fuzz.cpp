@@ -10,7 +10,7 @@
 #include <unistd.h>
 
 #include "framework/CException.h"
-#include "launcher/patch/CUnzipFile.h"
+#include "launcher/patch/zip/CUnzipFile.h"
 
 namespace {
 

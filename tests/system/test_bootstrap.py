@@ -201,7 +201,7 @@ ROWS = {
         local=old_set(), served={"Patcher.dat": "Patcher version none\r\n", **new_set()},
         requests=["Patcher.dat"], boxes=[],
         after={"Patcher.dat": None, **old_set()}, started="launcher old"),
-    # A failed fetch keeps the working file.
+    # A failed fetch keeps the installed file.
     "versions differ, library not fetched, launcher present": Row(
         local={"Patcher.dat": P15.decode(), **old_set()},
         served={"Patcher.dat": P20.decode(), **new_set(), DECODER: 404},
@@ -212,7 +212,71 @@ ROWS = {
         served={"Patcher.dat": P20.decode(), **new_set(), LAUNCHER: 404},
         requests=ASKED_SET + list(SET), boxes=[DL_LAUNCHER, DL_LAUNCHER, FIND, EXEC],
         after={"Patcher.dat": P15.decode(), LAUNCHER: None, DECODER: "decoder new"}, started=None),
+    # An answer with nothing in it is no file: the installed one stays, and so does the
+    # installed version.
+    "versions differ, launcher answered empty": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()},
+        served={"Patcher.dat": P20.decode(), **new_set(), LAUNCHER: ""},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER],
+        after={"Patcher.dat": P15.decode(), **new_set(), LAUNCHER: "launcher old"}, started="launcher old"),
+    "versions differ, skin answered empty": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()},
+        served={"Patcher.dat": P20.decode(), **new_set(), SKIN: ""},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER],
+        after={"Patcher.dat": P15.decode(), **new_set(), SKIN: "skin old"}, started="launcher new"),
+    "server's Patcher.dat empty, a Patcher.tmp left by a killed run": Row(
+        local={"Patcher.dat": P15.decode(), "Patcher.tmp": P20.decode(), **old_set()},
+        served={"Patcher.dat": "", **new_set()},
+        requests=["Patcher.dat"], boxes=[DL_PATCHER],
+        after={"Patcher.dat": P15.decode(), **old_set()}, started="launcher old"),
+    # Working files of a run that was killed part-way are not this run's.
+    "versions equal, working files left by a killed run": Row(
+        local={"Patcher.dat": P15.decode(), **old_set(), "ZervaKVL.bin.kvlnew": "launcher new",
+               "imgdecoder.dll.kvlnew.kvlpart": "half a library", "Patcher.tmp.kvlpart": "Patcher"},
+        served={"Patcher.dat": P150.decode(), **new_set()},
+        requests=["Patcher.dat"], boxes=[],
+        after={"Patcher.dat": P15.decode(), **old_set()}, started="launcher old"),
+    # A program that is not ours never takes the place of the installed one.
+    "published launcher unsigned": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()},
+        served={"Patcher.dat": P20.decode(), **new_set(), LAUNCHER: "launcher unsigned"},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER],
+        after={"Patcher.dat": P15.decode(), **new_set(), LAUNCHER: "launcher old"}, started="launcher old"),
+    "published launcher signed by somebody else": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()},
+        served={"Patcher.dat": P20.decode(), **new_set(), LAUNCHER: "launcher foreign"},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER],
+        after={"Patcher.dat": P15.decode(), **new_set(), LAUNCHER: "launcher old"}, started="launcher old"),
+    "published library unsigned": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()},
+        served={"Patcher.dat": P20.decode(), **new_set(), DECODER: "decoder unsigned"},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER],
+        after={"Patcher.dat": P15.decode(), **new_set(), DECODER: "decoder old"}, started="launcher new"),
+    "published library signed by somebody else": Row(
+        local={"Patcher.dat": P15.decode(), **old_set()},
+        served={"Patcher.dat": P20.decode(), **new_set(), DECODER: "decoder foreign"},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER],
+        after={"Patcher.dat": P15.decode(), **new_set(), DECODER: "decoder old"}, started="launcher new"),
+    # Every start checks the installed set, also when the versions are equal.
+    "versions equal, installed launcher signed by somebody else": Row(
+        local={"Patcher.dat": P15.decode(), **old_set(), LAUNCHER: "launcher foreign"},
+        served={"Patcher.dat": P150.decode(), **new_set()},
+        requests=ASKED_SET, boxes=[],
+        after={"Patcher.dat": P15.decode(), **new_set()}, started="launcher new"),
+    "versions equal, installed library missing": Row(
+        local={"Patcher.dat": P15.decode(), LAUNCHER: "launcher old", SKIN: "skin old"},
+        served={"Patcher.dat": P150.decode(), **new_set()},
+        requests=ASKED_SET, boxes=[],
+        after={"Patcher.dat": P15.decode(), **new_set()}, started="launcher new"),
+    "versions equal, installed launcher unsigned and so is the published one": Row(
+        local={"Patcher.dat": P15.decode(), **old_set(), LAUNCHER: "launcher unsigned"},
+        served={"Patcher.dat": P150.decode(), **new_set(), LAUNCHER: "launcher unsigned"},
+        requests=ASKED_SET, boxes=[DL_LAUNCHER, EXEC],
+        after={"Patcher.dat": P15.decode(), **new_set(), LAUNCHER: "launcher unsigned"}, started=None),
 }
+
+# What a game folder of the bootstrap may hold afterwards: no working file of any run.
+SETTLED = {"KVL.exe", "Patcher.dat", *SET, "KVL_Release.record"}
 
 
 def check_folder(folder: Path, files: dict[str, bytes], after: dict[str, Optional[str]]) -> None:
@@ -224,7 +288,8 @@ def check_folder(folder: Path, files: dict[str, bytes], after: dict[str, Optiona
             assert path.exists(), f"{name} should be there"
             expected = files[what] if what in files else what.encode()
             assert path.read_bytes() == expected, f"{name} should hold {what}"
-    assert not (folder / "Patcher.tmp").exists()
+    left = {p.name for p in folder.iterdir()} - SETTLED
+    assert not left, f"working files left behind: {sorted(left)}"
 
 
 @pytest.mark.parametrize("row", ROWS.values(), ids=ROWS.keys())
@@ -263,34 +328,6 @@ def test_a_set_fetched_in_part_is_fetched_again_at_the_next_start(driver, server
     assert fetched(server) == ASKED_SET * 2
     check_folder(game_dir.path, files, {"Patcher.dat": P20.decode(), **new_set()})
     assert second.launcher is not None
-
-
-# ---------------------------------------------------------------------------------------
-# Signatures: a program that is not ours is not started, and the set does not count as
-# installed. The player is told that nothing was started.
-
-
-SIGNATURE_ROWS = {
-    "published launcher unsigned": ({LAUNCHER: "launcher unsigned"}, {}),
-    "published launcher signed by somebody else": ({LAUNCHER: "launcher foreign"}, {}),
-    "published library unsigned": ({DECODER: "decoder unsigned"}, {}),
-    "published library signed by somebody else": ({DECODER: "decoder foreign"}, {}),
-    "installed launcher signed by somebody else, versions equal": ({}, {LAUNCHER: "launcher foreign"}),
-}
-
-
-@pytest.mark.parametrize("published, installed", SIGNATURE_ROWS.values(), ids=SIGNATURE_ROWS.keys())
-def test_programs_that_are_not_ours_are_not_started(driver, server, game_dir, files, published, installed):
-    local = {"Patcher.dat": P15.decode(), **old_set(), **installed}
-    install(game_dir.path, files, {"KVL.exe": "KVL.exe", **local})
-    publish(server, files, {"Patcher.dat": (P20 if published else P150).decode(), **new_set(), **published})
-
-    run = run_bootstrap(driver, game_dir.path, launcher_expected=False)
-
-    assert run.launcher is None
-    assert run.boxes == [EXEC]
-    assert run.exit_code == 0
-    check_folder(game_dir.path, files, {"Patcher.dat": P15.decode()})
 
 
 # ---------------------------------------------------------------------------------------
@@ -389,12 +426,16 @@ def test_the_folder_it_works_in(request, driver, server, clean_key, files, tmp_p
 
 
 # ---------------------------------------------------------------------------------------
-# A launcher that still runs holds its program file: the downloader's file error is
-# reported, the window stays until the player closes it, and nothing is started.
+# A launcher that still runs holds its program file: the file error is reported, the
+# window stays until the player closes it, nothing is started, and the installed
+# launcher stays exactly as it was, read-only and times included.
 
 
 def test_a_running_launcher_cannot_be_replaced(driver, server, game_dir, files):
     install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
+    installed = game_dir / LAUNCHER
+    installed.chmod(0o444)
+    before = installed.stat()
     publish(server, files, {"Patcher.dat": P20.decode(), **new_set()})
     record = game_dir / "KVL_Release.record"
     driver.start(game_dir / LAUNCHER, cwd=game_dir.path)
@@ -413,6 +454,9 @@ def test_a_running_launcher_cannot_be_replaced(driver, server, game_dir, files):
     assert driver.box_texts() == [box.text]
     assert kvl.game_record(record) is None
     check_folder(game_dir.path, files, {"Patcher.dat": P15.decode(), LAUNCHER: "launcher old"})
+    after = installed.stat()
+    assert (after.st_mode & 0o222) == 0, "the launcher lost its read-only attribute"
+    assert after.st_mtime_ns == before.st_mtime_ns
 
 
 # ---------------------------------------------------------------------------------------

@@ -8,8 +8,18 @@
         fs.route("/cut", body=b"x" * 100, length=4000)   # announces 4000, sends 100, closes
         fs.route("/rst", body=b"x" * 8000, fault="reset", reset_after=3000)
         fs.route("/slow", body=b"x" * 5000, drip=(500, 0.05))  # 500 bytes each 50 ms
+        fs.route("/stall", body=b"x" * 8000, fault="stall")    # head, half the body, silence
+        fs.route("/cut", body=b"x" * 8000, fault="cut")        # no length, half the body, close
+        fs.route("/chunks", body=b"x" * 8000, fault="chunked")     # chunked, whole
+        fs.route("/chunkcut", body=b"x" * 8000, fault="chunked-cut")  # chunked, no last chunk
         fs.host              # "127.0.0.1:PORT", the form the programs take
         fs.requests          # every request so far: Request(method, target, version, headers)
+
+A stalled response keeps its connection open and silent until the client gives up or the
+server stops (or `stall_for` seconds pass); `stall_after` bytes of the body come first
+(default half; 0 sends the head only). The cut faults send `reset_after` bytes (default
+half) and then end the connection cleanly, so that only the missing length, or the
+missing last chunk, tells the cut from the end.
 
 Unknown paths answer 404. Connections are kept alive while responses carry a length.
 With `log_path`, every request head (request line, header lines, blank line) is also
@@ -44,18 +54,28 @@ class Request(collections.namedtuple("Request", "method target version headers")
 AUTO = object()  # Content-Length = the body's length
 
 
+FAULTS = (None, "reset", "stall", "cut", "chunked", "chunked-cut")
+CHUNK = 1000
+
+
 class Route:
     def __init__(self, status=200, body=b"", length=AUTO, headers=(), fault=None,
-                 reset_after=None, drip=None):
-        if fault not in (None, "reset"):
+                 reset_after=None, drip=None, stall_after=None, stall_for=600.0):
+        if fault not in FAULTS:
             raise ValueError(f"unknown fault {fault!r}")
         self.status = status
         self.body = bytes(body)
         self.length = len(self.body) if length is AUTO else length
+        if fault in ("cut", "chunked", "chunked-cut"):
+            self.length = None
         self.headers = list(headers)
+        if fault in ("chunked", "chunked-cut"):
+            self.headers.append(("Transfer-Encoding", "chunked"))
         self.fault = fault
         self.reset_after = len(self.body) // 2 if reset_after is None else reset_after
         self.drip = drip
+        self.stall_after = len(self.body) // 2 if stall_after is None else stall_after
+        self.stall_for = stall_for
 
     def head(self):
         try:
@@ -65,13 +85,13 @@ class Route:
         lines = [f"HTTP/1.1 {self.status} {reason}"]
         if self.length is not None:
             lines.append(f"Content-Length: {self.length}")
-        else:
+        elif self.fault not in ("chunked", "chunked-cut"):
             lines.append("Connection: close")
         lines += [f"{name}: {value}" for name, value in self.headers]
         return ("\r\n".join(lines) + "\r\n\r\n").encode("latin-1")
 
     def keeps_connection(self):
-        return self.length == len(self.body) and self.fault is None
+        return (self.length == len(self.body) and self.fault is None) or self.fault == "chunked"
 
 
 class _Handler(socketserver.BaseRequestHandler):
@@ -131,6 +151,30 @@ class _Handler(socketserver.BaseRequestHandler):
                 sock.setsockopt(socket.SOL_SOCKET, socket.SO_LINGER, struct.pack("ii", 1, 0))
                 sock.close()
                 return False
+            if route.fault == "stall":
+                sock.sendall(body[:route.stall_after])
+                # Silent, with the connection open, until the client gives up.
+                deadline = time.monotonic() + route.stall_for
+                sock.settimeout(0.2)
+                while time.monotonic() < deadline and not self.server.owner.stopping:
+                    try:
+                        if not sock.recv(65536):
+                            break
+                    except socket.timeout:
+                        continue
+                return False
+            if route.fault == "cut":
+                sock.sendall(body[:route.reset_after])
+                return False
+            if route.fault in ("chunked", "chunked-cut"):
+                whole = route.fault == "chunked"
+                sent = body if whole else body[:route.reset_after]
+                for start in range(0, len(sent), CHUNK):
+                    piece = sent[start:start + CHUNK]
+                    sock.sendall(b"%x\r\n" % len(piece) + piece + b"\r\n")
+                if whole:
+                    sock.sendall(b"0\r\n\r\n")
+                return whole
             if route.drip:
                 size, delay = route.drip
                 for start in range(0, len(body), size):
@@ -158,6 +202,7 @@ class FaultServer:
         self.log_path = log_path
         self._server = _Server(("127.0.0.1", port), _Handler, bind_and_activate=True)
         self._server.owner = self
+        self.stopping = False
         self.port = self._server.server_address[1]
         self._thread = None
 
@@ -166,15 +211,20 @@ class FaultServer:
         return f"127.0.0.1:{self.port}"
 
     def route(self, path, status=200, body=b"", length=AUTO, headers=(), fault=None,
-              reset_after=None, drip=None):
+              reset_after=None, drip=None, stall_after=None, stall_for=600.0):
         """Serves `path` (the request target, e.g. "/a.dat") as described:
         status and body; length: the Content-Length announced (AUTO: the body's, None: no
         header, and the connection closes after the body; a length above the body's gives
         a short body and a close); headers: extra (name, value) pairs; fault="reset": send
         `reset_after` bytes of the body (default half), then reset the connection;
-        drip=(size, seconds): send the body in pieces of `size` bytes with a pause after each."""
+        fault="stall": the head and `stall_after` bytes (default half), then silence;
+        fault="cut": no length, `reset_after` bytes, a clean close; fault="chunked": the
+        body in chunks; fault="chunked-cut": chunks of `reset_after` bytes, then a clean
+        close before the last chunk; drip=(size, seconds): send the body in pieces of
+        `size` bytes with a pause after each."""
         with self._lock:
-            self._routes[path] = Route(status, body, length, headers, fault, reset_after, drip)
+            self._routes[path] = Route(status, body, length, headers, fault, reset_after, drip,
+                                       stall_after, stall_for)
 
     def _route_for(self, target):
         with self._lock:
@@ -198,6 +248,7 @@ class FaultServer:
         return self
 
     def stop(self):
+        self.stopping = True
         if self._thread is not None:
             self._server.shutdown()
             self._thread.join()

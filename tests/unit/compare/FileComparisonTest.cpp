@@ -5,7 +5,7 @@
 #include <fstream>
 #include <optional>
 
-#include "launcher/patch/FileComparison.h"
+#include "launcher/patch/compare/FileComparison.h"
 #include "tests/unit/compare/CalendarTime.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/unit/compare/ScratchGameFolder.h"

@@ -3,7 +3,7 @@
 
 #include <string>
 
-#include "launcher/patch/GameFolderPath.h"
+#include "launcher/patch/paths/GameFolderPath.h"
 
 TEST(GameFolderPath, LeavesGameFolder)
 {

@@ -6,7 +6,7 @@
 #include <cstdint>
 #include <limits>
 
-#include "launcher/patch/LocalTime.h"
+#include "launcher/patch/compare/LocalTime.h"
 #include "tests/unit/compare/CalendarTime.h"
 #include "tests/support/ScopedTimeZone.h"
 

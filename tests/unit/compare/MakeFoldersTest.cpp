@@ -4,7 +4,7 @@
 #include <filesystem>
 #include <string>
 
-#include "launcher/patch/MakeFolders.h"
+#include "launcher/patch/compare/MakeFolders.h"
 #include "tests/unit/compare/ScratchGameFolder.h"
 
 namespace {

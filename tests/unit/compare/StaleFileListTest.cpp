@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/patch/StaleFileList.h"
+#include "launcher/patch/compare/StaleFileList.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "framework/RegistryValue.h"
 #include "framework/WinHandles.h"
-#include "launcher/patch/StaleFiles.h"
+#include "launcher/patch/compare/StaleFiles.h"
 #include "tests/unit/compare/ScratchGameFolder.h"
 
 namespace fs = std::filesystem;

@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "launcher/patch/PatchView.h"
+#include "launcher/patch/cycle/PatchView.h"
 
 class BenchView final : public PatchView {
 public:

@@ -8,8 +8,8 @@
 #include <string>
 #include <vector>
 
-#include "launcher/patch/PatchCycle.h"
-#include "launcher/patch/PatchView.h"
+#include "launcher/patch/cycle/PatchCycle.h"
+#include "launcher/patch/cycle/PatchView.h"
 #include "tests/support/TestFiles.h"
 
 std::string NginxHost();

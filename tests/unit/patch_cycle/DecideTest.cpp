@@ -10,7 +10,7 @@
 #include <gtest/gtest.h>
 
 #include "common/http/DownloadProgress.h"
-#include "launcher/patch/InstalledVersion.h"
+#include "launcher/patch/info/InstalledVersion.h"
 #include "tests/unit/patch_cycle/CycleTestSupport.h"
 
 namespace {

@@ -11,7 +11,7 @@
 #include <string>
 
 #include "framework/AfxMessageBox.h"
-#include "launcher/patch/PatchCycle.h"
+#include "launcher/patch/cycle/PatchCycle.h"
 #include "tests/unit/patch_cycle/BenchView.h"
 
 int main(int argc, char** argv)

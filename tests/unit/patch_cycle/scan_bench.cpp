@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <string>
 
-#include "launcher/patch/PatchCycle.h"
+#include "launcher/patch/cycle/PatchCycle.h"
 #include "tests/unit/patch_cycle/BenchView.h"
 
 namespace {

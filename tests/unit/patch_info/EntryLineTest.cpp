@@ -1,6 +1,6 @@
 // Entry lines of the update list: the path up to the first pair of spaces, the numbers
 // from column 150.
-#include "launcher/patch/EntryLine.h"
+#include "launcher/patch/info/EntryLine.h"
 
 #include <cstdint>
 #include <limits>

@@ -11,10 +11,10 @@
 #include <gtest/gtest.h>
 
 #include "framework/CStdioFile.h"
-#include "launcher/patch/InfoLineReader.h"
-#include "launcher/patch/InstalledVersion.h"
-#include "launcher/patch/KvlVersion.h"
-#include "launcher/patch/VersionFile.h"
+#include "launcher/patch/info/InfoLineReader.h"
+#include "launcher/patch/info/InstalledVersion.h"
+#include "launcher/patch/info/KvlVersion.h"
+#include "launcher/patch/info/VersionFile.h"
 
 namespace {
 

@@ -5,8 +5,8 @@
 
 #include <gtest/gtest.h>
 
-#include "launcher/patch/FolderOfPath.h"
-#include "launcher/patch/ScanStatusText.h"
+#include "launcher/patch/info/FolderOfPath.h"
+#include "launcher/patch/info/ScanStatusText.h"
 
 namespace {
 

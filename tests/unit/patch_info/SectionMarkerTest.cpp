@@ -1,5 +1,5 @@
 // Section lines of the update list and the order in which their markers are recognised.
-#include "launcher/patch/SectionMarker.h"
+#include "launcher/patch/info/SectionMarker.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,6 +1,6 @@
 // The list of files to fetch: its index by local path must give exactly what a search
 // from the front of the list gives, whatever was appended and erased before.
-#include "launcher/patch/UpdateFileList.h"
+#include "launcher/patch/info/UpdateFileList.h"
 
 #include <cstdint>
 #include <memory>

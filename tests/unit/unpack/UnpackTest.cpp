@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "launcher/patch/CZipException.h"
-#include "launcher/patch/UnpackArchive.h"
+#include "launcher/patch/zip/CZipException.h"
+#include "launcher/patch/unpack/UnpackArchive.h"
 #include "tests/support/TestFiles.h"
 
 namespace {

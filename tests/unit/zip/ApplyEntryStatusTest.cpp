@@ -4,7 +4,7 @@
 
 #include "framework/CFile.h"
 #include "framework/CTime.h"
-#include "launcher/patch/CUnzipFile.h"
+#include "launcher/patch/zip/CUnzipFile.h"
 #include "tests/unit/zip/FileFacts.h"
 #include "tests/unit/zip/ZipTestSupport.h"
 

@@ -5,8 +5,8 @@
 #include <cstdio>
 #include <fstream>
 
-#include "launcher/patch/CUnzipFile.h"
-#include "launcher/patch/CZipException.h"
+#include "launcher/patch/zip/CUnzipFile.h"
+#include "launcher/patch/zip/CZipException.h"
 #include "tests/unit/zip/ZipTestSupport.h"
 
 namespace {

@@ -2,8 +2,8 @@
 // (the table is crafted.tsv, written beside the archives by make_zip_fixtures.py).
 #include <gtest/gtest.h>
 
-#include "launcher/patch/CUnzipFile.h"
-#include "launcher/patch/CZipException.h"
+#include "launcher/patch/zip/CUnzipFile.h"
+#include "launcher/patch/zip/CZipException.h"
 #include "tests/unit/zip/ZipTestSupport.h"
 
 namespace {

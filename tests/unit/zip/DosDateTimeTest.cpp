@@ -1,7 +1,7 @@
 // DOS time stamps as the machine's wall clock.
 #include <gtest/gtest.h>
 
-#include "launcher/patch/DosDateTime.h"
+#include "launcher/patch/zip/DosDateTime.h"
 #include "tests/unit/zip/ZipTestSupport.h"
 
 namespace {

@@ -3,7 +3,7 @@
 
 #include <cstring>
 
-#include "launcher/patch/CUnzipFile.h"
+#include "launcher/patch/zip/CUnzipFile.h"
 #include "tests/unit/zip/ZipTestSupport.h"
 
 namespace {

@@ -5,8 +5,8 @@
 
 #include "framework/CFile.h"
 #include "framework/CFileException.h"
-#include "launcher/patch/CUnzipFile.h"
-#include "launcher/patch/CZipException.h"
+#include "launcher/patch/zip/CUnzipFile.h"
+#include "launcher/patch/zip/CZipException.h"
 #include "tests/unit/zip/ZipTestSupport.h"
 
 namespace {

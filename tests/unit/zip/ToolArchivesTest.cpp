@@ -1,7 +1,7 @@
 // Archives made by the real tools on this machine read back as those tools wrote them.
 #include <gtest/gtest.h>
 
-#include "launcher/patch/CUnzipFile.h"
+#include "launcher/patch/zip/CUnzipFile.h"
 #include "tests/unit/zip/ZipTestSupport.h"
 
 namespace {

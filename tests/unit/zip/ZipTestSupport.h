@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-#include "launcher/patch/CUnzipFile.h"
+#include "launcher/patch/zip/CUnzipFile.h"
 #include "tests/support/ScopedTimeZone.h"
 
 // A path below the folder that make_zip_fixtures.py filled, e.g. "crafted/plain.zip".

@@ -1,0 +1,120 @@
+// The download-and-apply pass of the patch cycle's finishing step: every listed file is
+// fetched as an archive beside it, unpacked in place and the archive removed; at the end
+// the fetched version file and update list become the applied ones.
+//
+// No game file is lost on the way. A listed file stays as it is until its archive has
+// arrived whole and its entry has been read to its end with a matching CRC (the unpacking
+// writes beside it first). When a file could not be put in place, the applied version
+// file and update list stay the old ones, so that the next start fetches it again.
+#include "launcher/patch/cycle/PatchCycle.h"
+
+#include <windows.h>
+
+#include "framework/AfxMessageBox.h"
+#include "framework/CFile.h"
+#include "launcher/patch/cycle/LocalFiles.h"
+#include "launcher/patch/info/PatchInfoNames.h"
+#include "launcher/patch/unpack/UnpackArchive.h"
+
+namespace {
+
+constexpr std::size_t kStatusTail = 55;
+constexpr char kArchiveSuffix[] = ".zip";
+
+// The status line shows the end of a long path, where the file's name is.
+std::string StatusPath(const std::string& path)
+{
+    return path.size() > kStatusTail ? path.substr(path.size() - kStatusTail) : path;
+}
+
+// An archive left behind by an earlier run, read-only or not, is not this run's; it must
+// not be unpacked in place of the one about to be fetched. A file that another program
+// holds open raises CFileException, which ends the pass.
+void ClearArchivePath(const std::string& archivePath)
+{
+    CFileStatus status;
+    if (!CFile::GetStatus(archivePath, status))
+        return;
+    status.m_attribute = 0;
+    CFile::SetStatus(archivePath, status);
+    ::DeleteFileA(archivePath.c_str());
+}
+
+// Whether two paths of the game folder name the same file: Windows file names do not
+// tell capitals from small letters, and archives may store "/" for "\".
+bool SamePath(std::string a, std::string b)
+{
+    for (std::string* path : {&a, &b})
+        for (char& c : *path)
+            if (c == '/')
+                c = '\\';
+    return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+}
+
+} // namespace
+
+void PatchCycle::ApplyUpdates()
+{
+    bool incomplete = false;
+    m_itCurrent = m_vecFiles.begin();
+    while (m_itCurrent != m_vecFiles.end()) {
+        // Copies: a quit during the download empties the list that holds the entry.
+        const std::string localPath = (*m_itCurrent)->m_strLocalPath;
+        const std::string address = (*m_itCurrent)->m_strUrl + kArchiveSuffix;
+        const std::uint32_t downloadSize = (*m_itCurrent)->m_nDownloadSize;
+        const std::string archivePath = localPath + kArchiveSuffix;
+
+        m_view.SetStatusText(StatusPath(localPath));
+        ClearArchivePath(archivePath);
+        if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
+            // The cycle ends here: nothing is applied, the next start checks again.
+            AfxMessageBox("Can not DownloadFile!!!");
+            return;
+        }
+        if (m_host.Quitting())
+            break;
+
+        // A server that answers with an empty body leaves no archive; that is a file error
+        // like any other file that cannot be opened. A damaged archive throws out of here
+        // and ends the pass (the unpacking has deleted it).
+        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath);
+        if (unpacked.result == UnpackResult::written) {
+            // Under another name, the entry replaces the listed file.
+            if (!SamePath(unpacked.outputPath, localPath))
+                DeleteLocalFile(localPath);
+        } else {
+            incomplete = true;
+        }
+        DeleteLocalFile(archivePath);
+
+        m_nDoneBytes += downloadSize;
+        m_view.SetTotalProgress(static_cast<int>(static_cast<double>(m_nDoneBytes) / m_nTotalBytes * 100.0));
+        ++m_itCurrent;
+        if (!m_host.PumpWaitingMessages()) {
+            ReleasePatchData();
+            break;
+        }
+    }
+    EndApplyPass(m_host.Quitting(), incomplete);
+}
+
+void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
+{
+    if (quitting || incomplete) {
+        // The applied version file and list stay the old ones: after a quit the files
+        // were not all handled, after a failed file one of them is not in place.
+        DeleteLocalFile(m_strVersionTemp);
+        DeleteLocalFile(m_strListTemp);
+    } else {
+        InstallFetchedInfo();
+    }
+    m_view.SetStatusText(incomplete ? "Download incomplete. Press File Check to try again." : "Download Complete!");
+    m_bReady = 1;
+    m_view.EnableCommands(true);
+    RemoveStaleFiles();
+    ClearCycleFlags();
+    m_view.SetFileProgress(100);
+    m_view.SetTotalProgress(100);
+    m_view.SetPercentText("100%");
+    m_view.ShowPercent(false);
+}

@@ -1,0 +1,115 @@
+// Step 3 of the patch cycle: one line of the update list per call.
+#include <memory>
+
+#include "framework/AfxMessageBox.h"
+#include "launcher/patch/info/EntryLine.h"
+#include "launcher/patch/compare/FileComparison.h"
+#include "launcher/patch/info/FolderOfPath.h"
+#include "launcher/patch/paths/GameFolderPath.h"
+#include "launcher/patch/info/InfoLineReader.h"
+#include "launcher/patch/cycle/PatchCycle.h"
+#include "launcher/patch/info/ScanStatusText.h"
+#include "launcher/patch/info/SectionMarker.h"
+
+namespace {
+// Local paths are multibyte text in the system's ANSI code page.
+bool IsAnsiLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
+
+std::string WithSlashes(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+}  // namespace
+
+void PatchCycle::ScanListLine()
+{
+    std::string line;
+    if (!InfoLineReader::ReadLine(m_fileList, line)) {
+        m_fileList.Close();
+        m_nStep = STEP_FINISH;
+        return;
+    }
+
+    // Full comparison: only the "[ALLFILES]" section counts, and every line in it is an
+    // entry; a path listed twice is compared twice.
+    if (m_bAllFiles) {
+        if (!m_bInAllFiles) {
+            if (HasAllFilesMarker(line))
+                m_bInAllFiles = 1;
+            return;
+        }
+        if (const auto entry = SplitEntryLine(line))
+            ConsiderEntry(*entry);
+        return;
+    }
+
+    // Version by version: the sections of versions above the installed one, and
+    // "[NEWFILES]", up to "[ALLFILES]".
+    if (IsSectionLine(line)) {
+        const SectionMarker marker = ReadSectionMarker(line);
+        switch (marker.kind) {
+        case SectionMarker::AllFiles:
+            m_fileList.Close();
+            m_nStep = STEP_FINISH;
+            break;
+        case SectionMarker::NewFiles:
+            m_bTakeSection = 1;
+            m_bReplaceMode = 1;
+            break;
+        case SectionMarker::Version:
+            m_bTakeSection = m_nLocalVersion < marker.version;
+            break;
+        }
+        return;
+    }
+    if (!m_bTakeSection)
+        return;
+    const auto entry = SplitEntryLine(line);
+    if (!entry)
+        return;
+
+    const auto earlier = m_vecFiles.FindFirst(entry->localPath);
+    if (m_bReplaceMode) {
+        // A new file replaces what an earlier section listed under its path.
+        if (earlier != m_vecFiles.end()) {
+            --m_nFileCount;
+            m_nTotalBytes -= (*earlier)->m_nDownloadSize;
+            m_vecFiles.Erase(earlier);
+        }
+    } else if (earlier != m_vecFiles.end()) {
+        return;  // the first version that lists a path wins
+    }
+    ConsiderEntry(*entry);
+}
+
+void PatchCycle::ConsiderEntry(const EntryLine& entry)
+{
+    if (LeavesGameFolder(entry.localPath))
+        return;
+    m_view.SetStatusText(ScanStatusText(entry.localPath));
+    if (IsLocalFileCurrent(entry.localPath, entry.serverPath, entry.fileSize, entry.time))
+        return;
+    AddEntry(entry);
+}
+
+void PatchCycle::AddEntry(const EntryLine& entry)
+{
+    ++m_nFileCount;
+    m_nTotalBytes += entry.downloadSize;
+    auto listed = std::make_unique<CUpdateEntry>();
+    listed->m_strUrl = m_strHost + m_strBasePath + WithSlashes(entry.serverPath);
+    listed->m_strLocalPath = entry.localPath;
+    listed->m_nFileSize = entry.fileSize;
+    listed->m_nDownloadSize = entry.downloadSize;
+    m_vecFiles.Append(std::move(listed));
+
+    // The folder is made now; whether the file then arrives is the download pass's
+    // business, so the entry stays listed either way.
+    if (const auto folder = FolderOfPath(entry.localPath, IsAnsiLeadByte)) {
+        if (!MakeFolders(*folder))
+            AfxMessageBox("Cannot Create Folder [" + *folder + "]!");
+    }
+}

@@ -1,0 +1,170 @@
+// The launcher's patch cycle: its state (the list of files to fetch, the counters, the
+// step of the state machine and its flags, the server addresses) and the state machine
+// itself, RunPatchStep. The main window derives from it and supplies the view: the
+// panel's display operations and the message pump.
+//
+// A cycle runs 0 -> 1 -> 2, then 4 directly, or 5 or 6 -> 3 (once per line of the
+// update list) -> 4, and stops at -1. The first timer tick starts at 0, a re-check
+// (BeginRecheck) at 1.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include <windows.h>
+
+#include "common/http/CHTTPDown.h"
+#include "common/http/DownloadHost.h"
+#include "framework/CStdioFile.h"
+#include "launcher/patch/info/CUpdateEntry.h"
+#include "launcher/patch/cycle/PatchView.h"
+#include "launcher/patch/info/UpdateFileList.h"
+
+struct EntryLine;
+
+class PatchCycle {
+public:
+    enum Step {
+        STEP_STOPPED = -1,
+        STEP_FETCH_INFO = 0,       // version file, KVL.dat, installed version, KVL.exe refresh
+        STEP_OPEN_VERSION = 1,     // open the fetched version file
+        STEP_DECIDE = 2,           // nothing to do, version-by-version scan, or full comparison
+        STEP_SCAN_LIST = 3,        // one line of the update list per call
+        STEP_FINISH = 4,           // ready, or the download-and-apply pass
+        STEP_OPEN_LIST_FULL = 5,   // fetch and open the update list for a full comparison
+        STEP_OPEN_LIST_DELTA = 6,  // the same for a version-by-version scan
+    };
+
+    // A version file or update list that does not open is tried this many times in a
+    // row; then the cycle stops and the player can start a new one with File Check.
+    static constexpr int kMaxOpenAttempts = 3;
+
+    explicit PatchCycle(PatchView& view);
+    virtual ~PatchCycle() = default;
+    PatchCycle(const PatchCycle&) = delete;
+    PatchCycle& operator=(const PatchCycle&) = delete;
+
+    // Performs step `step` and stores the next one in m_nStep. Any other number does
+    // nothing. Messages are shown in the framework's message box; the panel shows the
+    // progress. Framework file errors (CFileException) pass through to the caller.
+    void RunPatchStep(int step);
+
+    // The state part of a re-check: the next cycle starts at step 1, fetches the version
+    // file again and compares every published file. Empties m_vecFiles, so that the new
+    // cycle fetches only what it found itself, and sets the counters and g_nLastPercent
+    // to 0.
+    void BeginRecheck();
+
+    // True when the last cycle stopped because the version file or the update list did not
+    // open after kMaxOpenAttempts tries: nothing runs, m_bReady is 0, and a re-check is
+    // what the player is asked for.
+    bool AwaitsRetry() const noexcept { return m_bAwaitsRetry; }
+
+    // Deletes the fetched update list "temp.dat" and every entry of m_vecFiles.
+    void ReleasePatchData();
+
+    // The patch server's addresses: host (a build setting) and the server paths.
+    void InitServerStrings();
+
+    // The folder chain for a file about to be fetched; TRUE when `path` names a folder.
+    BOOL MakeFolders(const std::string& path);
+    // Deletes the files the installed update list declares stale.
+    void RemoveStaleFiles();
+    // Fetches and unpacks every entry of m_vecFiles, then ends the cycle as ready.
+    void ApplyUpdates();
+
+    UpdateFileList m_vecFiles;
+    UpdateFileList::iterator m_itCurrent = m_vecFiles.end();
+    std::uint32_t m_nTotalBytes = 0;
+    std::uint32_t m_nDoneBytes = 0;
+    std::uint32_t m_nFileCount = 0;
+    std::uint8_t m_bTakeSection = 0;
+    std::uint8_t m_bReplaceMode = 0;
+    std::uint8_t m_bAllFiles = 0;
+    std::uint8_t m_bInAllFiles = 0;
+    int m_bReady = 0;
+    int m_nStep = STEP_STOPPED;
+    std::string m_strListTemp;
+    std::string m_strVersionTemp;
+    int m_bRecheck = 0;
+    int m_nLocalVersion = 0;
+    CStdioFile m_fileVersion;
+    CStdioFile m_fileList;
+    std::string m_strHost;
+
+private:
+    // What the downloader sees of the cycle: the view's pump and bars, the counters and
+    // ReleasePatchData. It remembers when the pump reported that the application is
+    // quitting, since the download then still returns 1.
+    class CycleHost final : public DownloadHost {
+    public:
+        explicit CycleHost(PatchCycle& cycle) noexcept : m_cycle(cycle) {}
+        bool PumpWaitingMessages() override;
+        void ReleasePatchData() override { m_cycle.ReleasePatchData(); }
+        std::uint32_t GetTotalBytes() const override { return m_cycle.m_nTotalBytes; }
+        std::uint32_t GetDoneBytes() const override { return m_cycle.m_nDoneBytes; }
+        void SetFileProgress(int percent) override { m_cycle.m_view.SetFileProgress(percent); }
+        void SetTotalProgress(int percent) override { m_cycle.m_view.SetTotalProgress(percent); }
+        void SetPercentText(const std::string& text) override { m_cycle.m_view.SetPercentText(text); }
+        bool Quitting() const noexcept { return m_bQuitting; }
+
+    private:
+        PatchCycle& m_cycle;
+        bool m_bQuitting = false;
+    };
+
+    CycleHost m_host{*this};
+
+public:
+    CHTTPDown m_download{m_host};
+    std::string m_strRegKey;
+    std::string m_strBasePath;
+    std::string m_strUrlVersion;
+    std::string m_strUrlKvlDat;
+    std::string m_strUrlKvlExe;
+    std::string m_strUrlUpdateList;
+
+protected:
+    PatchView& m_view;
+
+private:
+    enum class Fetched { stored, failed, quitting };
+
+    // The steps.
+    void FetchInfo();
+    void OpenVersion();
+    void Decide();
+    void OpenList(bool fullComparison);
+    void ScanListLine();
+    void Finish();
+
+    // Step 0's refresh of KVL.exe when KVL.dat and the published one differ. False when
+    // the application began quitting during the fetch.
+    bool RefreshKvlExe();
+    // Step 3 with an entry that the scan takes: compared with the local file, and added
+    // when that differs.
+    void ConsiderEntry(const EntryLine& entry);
+    void AddEntry(const EntryLine& entry);
+
+    // Fetches `address` to the working file `localName` without progress. The working
+    // file is deleted first, so that after a failure nothing old or partial is read as
+    // this cycle's.
+    Fetched FetchWorkingFile(const std::string& address, const std::string& localName, std::uint32_t expectedSize);
+    // Shows `message` for a version file or update list that did not open, and either
+    // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
+    void OnInfoNotOpened(const char* message, Step retryStep);
+    // State every cycle starts from.
+    void StartCycle();
+    // Ends a successful cycle: the fetched version file and update list become the
+    // applied ones. The update list only when this cycle fetched it.
+    void InstallFetchedInfo();
+    // The cycle's flags after it ended.
+    void ClearCycleFlags();
+    // The finishing steps of the download-and-apply pass. After a quit, or when a file
+    // could not be put in place, the fetched version file and list are not applied.
+    void EndApplyPass(bool quitting, bool incomplete);
+
+    int m_nOpenFailures = 0;      // tries in a row at the current information file
+    bool m_bListFetched = false;  // "temp.dat" holds this cycle's update list
+    bool m_bAwaitsRetry = false;
+};

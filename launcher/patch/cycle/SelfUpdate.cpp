@@ -1,0 +1,39 @@
+// Step 0's refresh of KVL.exe, the program the player starts, when the published
+// version in "tempKVL.dat" differs from the installed one in "KVL.dat".
+#include "common/http/VerifyCodeSignature.h"
+#include "framework/AfxMessageBox.h"
+#include "launcher/patch/cycle/LocalFiles.h"
+#include "launcher/patch/cycle/PatchCycle.h"
+#include "launcher/patch/info/PatchInfoNames.h"
+
+namespace {
+constexpr std::uint32_t kKvlExeSize = 2944;
+}
+
+bool PatchCycle::RefreshKvlExe()
+{
+    switch (FetchWorkingFile(m_strUrlKvlExe, PatchInfo::kFetchedKvlExe, kKvlExeSize)) {
+    case Fetched::quitting:
+        return false;
+    case Fetched::failed:
+        AfxMessageBox("Cannot Open TempKVL.exe!");
+        return true;
+    case Fetched::stored:
+        break;
+    }
+    // The server is reached over plain HTTP: only a program signed by us may become the
+    // one the player starts. "tempKVL.dat" stays, so the next launch tries again.
+    if (!VerifyCodeSignature(PatchInfo::kFetchedKvlExe)) {
+        DeleteLocalFile(PatchInfo::kFetchedKvlExe);
+        return true;
+    }
+    // Copied over, never deleted first: if the copy fails, the player keeps the old
+    // program, and the version files still disagree for the next launch.
+    const bool installed = CopyOverFile(PatchInfo::kFetchedKvlExe, PatchInfo::kKvlExe);
+    DeleteLocalFile(PatchInfo::kFetchedKvlExe);
+    if (installed) {
+        CopyOverFile(PatchInfo::kFetchedKvlDat, PatchInfo::kInstalledKvlDat);
+        DeleteLocalFile(PatchInfo::kFetchedKvlDat);
+    }
+    return true;
+}

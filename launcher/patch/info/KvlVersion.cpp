@@ -1,0 +1,32 @@
+#include "launcher/patch/info/KvlVersion.h"
+
+#include <cstdio>
+
+#include "framework/CStdioFile.h"
+#include "launcher/patch/info/InfoLineReader.h"
+
+float ParseKvlVersionLine(std::string_view line)
+{
+    // sscanf needs a terminated string; the line is copied once.
+    const std::string text(line);
+    float value = 0.0f;
+    if (std::sscanf(text.c_str(), "version = %f", &value) != 1)
+        return 0.0f;
+    return value;
+}
+
+float ReadKvlVersion(const std::string& path)
+{
+    CStdioFile file;
+    std::string line;
+    if (!InfoLineReader::Open(file, path) || !InfoLineReader::ReadLine(file, line))
+        return 0.0f;
+    return ParseKvlVersionLine(line);
+}
+
+bool SameKvlVersion(float installed, float published) noexcept
+{
+    // Exact on purpose: both values come from text by the same conversion, so two
+    // spellings of one number always compare equal, and any other difference counts.
+    return installed == published;
+}

@@ -1,0 +1,93 @@
+// ReplaceFileWith and DeleteFileAnyway on the real Win32 calls: a target is either the
+// new file or exactly the old one.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "ScratchFolder.h"
+#include "framework/CFile.h"
+#include "framework/FileReplace.h"
+
+namespace {
+
+using FileReplaceTest = ScratchFolder;
+
+bool ReadOnly(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+FILETIME LastWrite(const std::string& path)
+{
+    WIN32_FILE_ATTRIBUTE_DATA facts = {};
+    EXPECT_TRUE(::GetFileAttributesExA(path.c_str(), GetFileExInfoStandard, &facts));
+    return facts.ftLastWriteTime;
+}
+
+TEST_F(FileReplaceTest, ReplacesMissingPlainAndReadOnlyTargets)
+{
+    for (const bool exists : {false, true}) {
+        for (const bool readOnly : {false, true}) {
+            if (!exists && readOnly)
+                continue;
+            SCOPED_TRACE(testing::Message() << "exists " << exists << ", read-only " << readOnly);
+            const std::string target = Path("target.dat");
+            DeleteFileAnyway(target);
+            if (exists) {
+                Write("target.dat", "old");
+                if (readOnly)
+                    ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+            }
+            const std::string staged = Write("target.dat.new", "new");
+            ReplaceFileWith(staged, target);
+            EXPECT_EQ(Content("target.dat"), "new");
+            EXPECT_FALSE(ReadOnly(target));
+            EXPECT_EQ(::GetFileAttributesA(staged.c_str()), INVALID_FILE_ATTRIBUTES);
+        }
+    }
+}
+
+TEST_F(FileReplaceTest, AHeldTargetStaysExactlyAsItWas)
+{
+    for (const bool readOnly : {false, true}) {
+        SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+        const std::string target = Write("held.dat", "old");
+        FILETIME old = {};
+        {
+            // Held the way a running program holds its file: reading shared, no writers.
+            CFile holder(target, CFile::modeRead | CFile::shareDenyWrite);
+            if (readOnly)
+                ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
+            old = LastWrite(target);
+            const std::string staged = Write("held.dat.new", "new");
+            EXPECT_THROW(ReplaceFileWith(staged, target), CFileException);
+            EXPECT_EQ(Content("held.dat"), "old");
+            EXPECT_EQ(ReadOnly(target), readOnly);
+            const FILETIME now = LastWrite(target);
+            EXPECT_EQ(::CompareFileTime(&old, &now), 0);
+            EXPECT_EQ(Content("held.dat.new"), "new") << "the staged file is the caller's to delete";
+        }
+        DeleteFileAnyway(target);
+    }
+}
+
+TEST_F(FileReplaceTest, DeleteFileAnyway)
+{
+    const std::string plain = Write("plain.dat", "x");
+    const std::string readOnly = Write("readonly.dat", "x");
+    ::SetFileAttributesA(readOnly.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_TRUE(DeleteFileAnyway(plain));
+    EXPECT_TRUE(DeleteFileAnyway(readOnly));
+    EXPECT_TRUE(DeleteFileAnyway(Path("missing.dat")));
+    EXPECT_EQ(::GetFileAttributesA(readOnly.c_str()), INVALID_FILE_ATTRIBUTES);
+
+    // A file that cannot go keeps its read-only attribute.
+    const std::string held = Write("held.dat", "x");
+    CFile holder(held, CFile::modeRead | CFile::shareDenyWrite);
+    ::SetFileAttributesA(held.c_str(), FILE_ATTRIBUTE_READONLY);
+    EXPECT_FALSE(DeleteFileAnyway(held));
+    EXPECT_TRUE(ReadOnly(held));
+}
+
+} // namespace
