@@ -2,9 +2,9 @@
 
 #include <array>
 
-#include "launcher/patch/EntryLine.h"
-#include "launcher/patch/GameFolderPath.h"
-#include "launcher/patch/PatchInfoNames.h"
+#include "launcher/patch/info/EntryLine.h"
+#include "launcher/patch/paths/GameFolderPath.h"
+#include "launcher/patch/info/PatchInfoNames.h"
 #include "publisher/NameCodePage.h"
 #include "publisher/PublishError.h"
 #include "publisher/UpdateListFormat.h"

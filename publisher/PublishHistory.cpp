@@ -1,10 +1,10 @@
 #include "publisher/PublishHistory.h"
 
 #include "framework/CStdioFile.h"
-#include "launcher/patch/EntryLine.h"
-#include "launcher/patch/InfoLineReader.h"
-#include "launcher/patch/InstalledVersion.h"
-#include "launcher/patch/SectionMarker.h"
+#include "launcher/patch/info/EntryLine.h"
+#include "launcher/patch/info/InfoLineReader.h"
+#include "launcher/patch/info/InstalledVersion.h"
+#include "launcher/patch/info/SectionMarker.h"
 #include "publisher/PublishError.h"
 #include "publisher/UpdateListFormat.h"
 

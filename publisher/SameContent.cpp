@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "framework/CFile.h"
-#include "launcher/patch/CUnzipFile.h"
-#include "launcher/patch/CZipException.h"
+#include "launcher/patch/zip/CUnzipFile.h"
+#include "launcher/patch/zip/CZipException.h"
 
 namespace {
 constexpr unsigned kPiece = 16384;

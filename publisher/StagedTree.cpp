@@ -1,7 +1,7 @@
 #include "publisher/StagedTree.h"
 
 #include "framework/CFile.h"
-#include "launcher/patch/PatchInfoNames.h"
+#include "launcher/patch/info/PatchInfoNames.h"
 #include "publisher/TreeFiles.h"
 
 namespace {

@@ -3,7 +3,7 @@
 #include <cmath>
 #include <cstdio>
 
-#include "launcher/patch/EntryLine.h"
+#include "launcher/patch/info/EntryLine.h"
 
 namespace UpdateListFormat {
 

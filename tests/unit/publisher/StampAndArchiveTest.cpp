@@ -6,9 +6,9 @@
 #include <random>
 #include <vector>
 
-#include "launcher/patch/CUnzipFile.h"
-#include "launcher/patch/DosDateTime.h"
-#include "launcher/patch/LocalTime.h"
+#include "launcher/patch/zip/CUnzipFile.h"
+#include "launcher/patch/zip/DosDateTime.h"
+#include "launcher/patch/compare/LocalTime.h"
 #include "publisher/DosStamp.h"
 #include "publisher/PublishError.h"
 #include "publisher/ZipWriter.h"
