@@ -87,9 +87,13 @@ PlannedFile Plan(const ListedFile& file, const TreeFolders& folders, const std::
     CFileStatus status;
     if (!CFile::GetStatus(archive, status) || status.m_size != was.downloadSize)
         return planned;
-    // Same size and time: the file as published. Same size, another time: a rebuild,
-    // unchanged when its bytes are those of the archive, and then it keeps its time, so
-    // that the players' copies stay current.
+    // The bytes decide, not the time: a pipeline may give every file the same time. A CRC
+    // that differs settles it at the cost of one read; one that agrees, with the listed
+    // time, too. A rebuild (same bytes, another time) is compared byte for byte and then
+    // keeps its entry and its time, so that the players' copies stay current.
+    const auto archived = ArchivedCrc(archive);
+    if (!archived || archived != FileCrc(file.source))
+        return planned;
     if (was.time == file.stamp.listedTime || SameContent(file.source, archive)) {
         planned.status = PlannedFile::unchanged;
         planned.entry = was;

@@ -3,6 +3,8 @@
 #include <algorithm>
 #include <vector>
 
+#include <zlib.h>
+
 #include "framework/CFile.h"
 #include "launcher/patch/zip/CUnzipFile.h"
 #include "launcher/patch/zip/CZipException.h"
@@ -35,6 +37,36 @@ bool SameContent(const std::string& filePath, const std::string& archivePath)
         return false;
     } catch (const CZipException&) {
         return false;
+    }
+}
+
+std::optional<std::uint32_t> ArchivedCrc(const std::string& archivePath)
+{
+    try {
+        CUnzipFile zip(archivePath);
+        ZipEntryInfo info;
+        zip.GetEntryInfo(&info);
+        return info.crc;
+    } catch (const CFileException&) {
+        return std::nullopt;
+    } catch (const CZipException&) {
+        return std::nullopt;
+    }
+}
+
+std::optional<std::uint32_t> FileCrc(const std::string& filePath)
+{
+    try {
+        CFile file(filePath, CFile::modeRead | CFile::shareDenyWrite);
+        std::vector<unsigned char> piece(kPiece * 4);
+        uLong crc = crc32(0, nullptr, 0);
+        for (unsigned got = kPiece * 4; got == kPiece * 4;) {
+            got = file.Read(piece.data(), kPiece * 4);
+            crc = crc32(crc, piece.data(), got);
+        }
+        return static_cast<std::uint32_t>(crc);
+    } catch (const CFileException&) {
+        return std::nullopt;
     }
 }
 
