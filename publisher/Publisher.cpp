@@ -9,6 +9,7 @@
 #include "bootstrap/VersionFile.h"
 #include "framework/CFile.h"
 #include "kvl_settings.h"
+#include "launcher/patch/compare/LocalTime.h"
 #include "launcher/patch/info/KvlVersion.h"
 #include "launcher/patch/info/PatchInfoNames.h"
 #include "publisher/BuildListing.h"
@@ -66,6 +67,7 @@ struct PlannedFile {
     const ListedFile* listed = nullptr;
     enum Status { added, changed, unchanged } status = added;
     PublishedEntry entry;        // its line: the previous one when unchanged
+    DosStamp stamp;              // what its archive records, when it is written
     std::string previousArchive; // unchanged: the archive to keep
 };
 
@@ -73,6 +75,7 @@ PlannedFile Plan(const ListedFile& file, const TreeFolders& folders, const std::
 {
     PlannedFile planned;
     planned.listed = &file;
+    planned.stamp = file.stamp;
     planned.entry = {file.listed.serverPath, static_cast<std::uint32_t>(file.file.size), 0, file.stamp.listedTime};
     if (!history)
         return planned;
@@ -92,12 +95,19 @@ PlannedFile Plan(const ListedFile& file, const TreeFolders& folders, const std::
     // time, too. A rebuild (same bytes, another time) is compared byte for byte and then
     // keeps its entry and its time, so that the players' copies stay current.
     const auto archived = ArchivedCrc(archive);
-    if (!archived || archived != FileCrc(file.source))
-        return planned;
-    if (was.time == file.stamp.listedTime || SameContent(file.source, archive)) {
+    if (archived && archived == FileCrc(file.source) &&
+        (was.time == file.stamp.listedTime || SameContent(file.source, archive))) {
         planned.status = PlannedFile::unchanged;
         planned.entry = was;
         planned.previousArchive = archive;
+        return planned;
+    }
+    // New bytes under the listed size and a time the launcher takes for the listed one:
+    // the players' copies would count as current. The file is published as written just
+    // past the tolerance instead.
+    if (WithinTimeTolerance(was.time, file.stamp.listedTime)) {
+        planned.stamp = DosStampOf(was.time + kTimeTolerance + 2);
+        planned.entry.time = planned.stamp.listedTime;
     }
     return planned;
 }
@@ -207,7 +217,7 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
             continue;
         }
         const ListedFile& f = *p.listed;
-        const ArchiveSource source{f.source, p.entry.fileSize, f.listed.storedName, f.stamp.dosDateTime,
+        const ArchiveSource source{f.source, p.entry.fileSize, f.listed.storedName, p.stamp.dosDateTime,
                                    f.attributes};
         const ArchiveFacts facts = writer.Write(source, target, [&](std::uint32_t read) {
             bytesDone += read;

@@ -12,7 +12,6 @@ import kvl
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 sys.path.insert(0, str(kvl.ROOT / "tools" / "servers"))
-import patchtree  # noqa: E402
 from fault_server import FaultServer  # noqa: E402
 from nginx import Nginx  # noqa: E402
 
@@ -80,12 +79,7 @@ def launcher(stage, game_dir):
     """The installed launcher in the scratch game folder, with its library and skin when the
     stage has them; returns the program's path. KVL.dat says 1.0, the version of KVL.exe
     that every test tree publishes, so no run refreshes KVL.exe."""
-    shutil.copy2(stage / "ZervaKVL.bin", game_dir.path / "ZervaKVL.bin")
-    for name in ("imgdecoder.dll", "main2.dat"):
-        if (stage / name).exists():
-            shutil.copy2(stage / name, game_dir.path / name)
-    (game_dir.path / "KVL.dat").write_bytes(patchtree.kvl_dat("1.0"))
-    return game_dir.path / "ZervaKVL.bin"
+    return kvl.install_launcher(stage, game_dir.path)
 
 
 @pytest.fixture

@@ -112,6 +112,9 @@ def test_three_versions_keep_their_history(tmp_path, prefix):
     assert local_path(sample_game.REBUILT) in sections["[1]"]
     assert all_files[local_path(sample_game.REBUILT)][2] == sample_game.files(1)[sample_game.REBUILT][1] // 2 * 2
     assert inodes[1] == inodes[7]
+    # New bytes under the size and time a player's old copy has: listed as written just
+    # past the launcher's tolerance of 60 s, or no player would fetch them.
+    assert all_files[local_path(sample_game.RESTAMPED)][2] == sample_game.files(1)[sample_game.RESTAMPED][1] // 2 * 2 + 62
     # Every archive holds its file; their sizes are the listed download sizes.
     for local, (size, download, _) in all_files.items():
         archive = tree / BASE / "Client" / (local.replace("\\", "/").encode("cp949").decode("utf-8", "surrogateescape") + ".zip")
