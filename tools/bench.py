@@ -1,38 +1,153 @@
-"""The benchmarks, one after another: python3 tools/bench.py [NAME ...] [--build DIR]
+"""The benchmark: the launcher's costs against the platform's, side by side in one run.
 
-Each benchmark is a script in tools/ that prints its ratios measured in one run. Add
-yours to BENCHMARKS.
+    python3 tools/bench.py [--quick] [--rounds R] [--out DIR] [--build DIR]
+
+Builds published trees of N files (a realistic mix of sizes, tools/bench_tree.py), serves
+each with nginx on loopback on the programs' patch address, and measures, each against
+its reference in the same run (tools/bench_figures.py):
+
+  pass        the download-and-apply pass from an empty folder to ready, by the real
+              launcher with its window on the display (start-up subtracted), against
+              bare_pass (WinINet in 1024-byte and in 64 KB reads, zlib inflate into the
+              files, no UI), and native curl plus unzip for context
+  comparison  the full comparison of a current installation by the real launcher,
+              against bare_find (one FindFirstFile per listed path)
+  scan        the version-by-version scan with "[NEWFILES]" replacing half of the
+              entries: its cost at the largest size over the smallest
+  unpack      the unpacking step (UnpackFirstEntry) against raw zlib inflate
+  download    the launcher's downloader against the bare 1024-byte WinINet loop
+  memory      the launcher's peak memory in the pass and the comparison, against N
+
+Ratios are the reference's time over the launcher's: 1.0 means the launcher costs what
+the platform needs. Writes DIR/bench.md (the table) and DIR/bench.png (time against N for
+every figure). The whole run takes about 20 minutes; --quick, for a first look, about 2.
 """
+from __future__ import annotations
 
 import argparse
 import os
-import subprocess
+import shutil
 import sys
+import tempfile
+import time
+from pathlib import Path
 
-HERE = os.path.dirname(os.path.abspath(__file__))
+TOOLS = Path(__file__).resolve().parent
+sys.path.insert(0, str(TOOLS))
+import bench_figures as fig  # noqa: E402
+from bench_launcher import LauncherRig  # noqa: E402
 
-# name -> script in tools/, called with --build DIR
-BENCHMARKS = {
-    "download": "bench_download.py",
-    "patchscan": "bench_patchscan.py",
-    "apply": "bench_apply.py",
+TOP = TOOLS.parent
+
+# N of every figure, the whole run and the quick one.
+SIZES = {
+    "full": {"pass": [1000, 10000], "comparison": [1000, 10000, 100000], "scan": [10000, 100000],
+             "unpack": [10000], "download_mb": 4.0},
+    "quick": {"pass": [200, 500], "comparison": [1000, 10000], "scan": [2000, 20000],
+              "unpack": [500], "download_mb": 2.0},
 }
 
 
-def main():
-    parser = argparse.ArgumentParser(description="Runs the benchmarks.")
-    parser.add_argument("names", nargs="*", help=f"which to run (default all: {', '.join(BENCHMARKS)})")
-    parser.add_argument("--build", default=os.path.join(os.path.dirname(HERE), "build", "win"),
-                        help="the Windows build tree")
-    args = parser.parse_args()
-    unknown = [n for n in args.names if n not in BENCHMARKS]
-    if unknown:
-        parser.error(f"unknown benchmark: {', '.join(unknown)}")
-    status = 0
-    for name in args.names or BENCHMARKS:
-        script = os.path.join(HERE, BENCHMARKS[name])
-        status |= subprocess.call([sys.executable, script, "--build", args.build])
-    return status
+def table(rows: list[fig.Row], memory: list[tuple[str, int, int]], took: float, quick: bool) -> str:
+    out = [f"Measured {time.strftime('%Y-%m-%d %H:%M')} on {os.cpu_count()} cores "
+           f"({'quick form' if quick else 'whole benchmark'}, {took / 60:.1f} min):", "",
+           "| Figure | N | Launcher (s) | Reference (s) | Ratio | Note |",
+           "|---|---:|---:|---:|---:|---|"]
+    for r in rows:
+        out.append(f"| {r.figure} | {r.n:,} | {r.launcher_s:.2f} | {r.reference_s:.2f} | {r.ratio:.2f} | {r.note} |")
+    if memory:
+        out += ["", "| Launcher's peak memory | N | MB |", "|---|---:|---:|"]
+        for what, n, kb in sorted(set(memory)):
+            out.append(f"| {what} | {n:,} | {kb / 1024:.1f} |")
+    return "\n".join(out) + "\n"
+
+
+def plot(rows: list[fig.Row], memory: list[tuple[str, int, int]], path: Path) -> bool:
+    try:
+        import matplotlib
+        matplotlib.use("Agg")
+        import matplotlib.pyplot as plt
+    except ImportError:
+        print("bench: no matplotlib (tools/setup.sh installs python3-matplotlib); no plot", file=sys.stderr)
+        return False
+    timed = {}
+    for r in rows:
+        if r.figure.startswith("scan") or r.figure.startswith("download"):
+            continue
+        head = r.figure.split(" vs ")
+        timed.setdefault(f"{head[0]}: launcher", {})[r.n] = r.launcher_s
+        timed.setdefault(f"{head[0]}: {head[1]}", {})[r.n] = r.reference_s
+    panels = 2 if memory else 1
+    figure, axes = plt.subplots(1, panels, figsize=(6.5 * panels, 4.8))
+    axes = [axes] if panels == 1 else list(axes)
+    for label, points in sorted(timed.items()):
+        ns = sorted(points)
+        axes[0].plot(ns, [points[n] for n in ns], marker="o", label=label)
+    axes[0].set(xscale="log", yscale="log", xlabel="files (N)", ylabel="seconds", title="Time against N")
+    axes[0].legend(fontsize=7)
+    axes[0].grid(True, which="both", alpha=0.3)
+    if memory:
+        by_what = {}
+        for what, n, kb in memory:
+            by_what.setdefault(what, {})[n] = max(by_what.get(what, {}).get(n, 0), kb / 1024)
+        for what, points in sorted(by_what.items()):
+            ns = sorted(points)
+            axes[1].plot(ns, [points[n] for n in ns], marker="o", label=what)
+        axes[1].set(xscale="log", xlabel="files (N)", ylabel="peak MB", title="Launcher's peak memory")
+        axes[1].set_ylim(bottom=0)
+        axes[1].legend(fontsize=7)
+        axes[1].grid(True, which="both", alpha=0.3)
+    figure.tight_layout()
+    figure.savefig(path, dpi=110)
+    return True
+
+
+def main(argv=None) -> int:
+    parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
+    parser.add_argument("--quick", action="store_true", help="small N only, about 2 minutes")
+    parser.add_argument("--rounds", type=int, default=None, help="rounds of each measurement (the fastest counts)")
+    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download)")
+    parser.add_argument("--out", default=str(TOP / "build" / "bench"), help="where the table and plot go")
+    parser.add_argument("--build", default=str(TOP / "build" / "win"), help="the Windows build tree")
+    args = parser.parse_args(argv)
+    sizes = SIZES["quick" if args.quick else "full"]
+    rounds = args.rounds or (1 if args.quick else 2)
+    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download"}
+    out = Path(args.out)
+    out.mkdir(parents=True, exist_ok=True)
+
+    started = time.monotonic()
+    rows: list[fig.Row] = []
+    work = Path(tempfile.mkdtemp(prefix="kvl-bench-"))
+    try:
+        with LauncherRig() as rig:
+            bench = fig.Bench(Path(args.build), work, rig, rounds)
+
+            def report(new: list[fig.Row]) -> None:
+                for r in new:
+                    print(f"bench: {r.figure}, N={r.n}: launcher {r.launcher_s:.2f} s, reference "
+                          f"{r.reference_s:.2f} s, ratio {r.ratio:.2f} {r.note}", flush=True)
+                rows.extend(new)
+
+            if "download" in only:
+                report(fig.download(bench, sizes["download_mb"]))
+            if "scan" in only:
+                report(fig.scan(bench, sizes["scan"]))
+            for n in sizes["unpack"] if "unpack" in only else []:
+                report(fig.unpack(bench, n))
+            for n in sizes["comparison"] if "comparison" in only else []:
+                report(fig.comparison(bench, n))
+            for n in sizes["pass"] if "pass" in only else []:
+                report(fig.apply_pass(bench, n))
+            memory = bench.memory
+    finally:
+        shutil.rmtree(work, ignore_errors=True)
+    text = table(rows, memory, time.monotonic() - started, args.quick)
+    (out / "bench.md").write_text(text)
+    print(text)
+    if plot(rows, memory, out / "bench.png"):
+        print(f"bench: table {out / 'bench.md'}, plot {out / 'bench.png'}")
+    return 0
 
 
 if __name__ == "__main__":

@@ -9,7 +9,7 @@ packages=(
   libz-mingw-w64-dev googletest
   wine wine32:i386
   xvfb xauth imagemagick xdotool x11-utils
-  python3 python3-pytest
+  python3 python3-pytest python3-matplotlib
   nginx-light osslsigncode openssl
   clang libclang-rt-14-dev zlib1g-dev
   zip unzip libarchive-tools p7zip-full

@@ -6,13 +6,12 @@
 #include "common/http/DownloadHost.h"
 #include "common/http/DownloadProgress.h"
 #include "common/http/HttpAddress.h"
+#include "common/http/PendingRequest.h"
 #include "common/http/StagedFile.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/AppName.h"
 
 namespace {
-constexpr DWORD kReadSize = 1024;
-
 // Every request goes to the server, asks proxies not to answer from their caches and
 // leaves nothing in the local Internet cache: the patch files change under the same names.
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
@@ -39,16 +38,6 @@ bool KeepGoing(DownloadHost* host)
     return false;
 }
 
-// Reads and discards the rest of a response that asks for credentials.
-void DrainBody(HINTERNET request, DownloadHost* host)
-{
-    char buffer[kReadSize];
-    DWORD read = 0;
-    while (::InternetReadFile(request, buffer, kReadSize, &read) && read > 0) {
-        if (!KeepGoing(host))
-            return;
-    }
-}
 }
 
 struct CHTTPDown::CloseOnExit {
@@ -87,61 +76,85 @@ int CHTTPDown::DownloadFile(const std::string& address, const std::string& local
     return Download(address, localPath, nullptr, nullptr);
 }
 
-bool CHTTPDown::ConnectAndSend()
+CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, DownloadHost* host)
 {
+    // Asynchronous: every call returns at once and the waits are ours, bounded and, in
+    // the launcher, pumping messages. Blocking WinINet waits as long as a silent server
+    // keeps the connection open.
     m_hInternet.Reset(::InternetOpenA(AfxGetAppName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
-                                      nullptr, nullptr, 0));
+                                      nullptr, nullptr, INTERNET_FLAG_ASYNC));
     if (!m_hInternet) {
         AfxMessageBox("NotInternetOpen");
-        return false;
+        return Sent::failed;
     }
-    // No status callback is registered, so the context is never read back.
-    const auto context = reinterpret_cast<DWORD_PTR>(this);
+    // WinINet's own time-outs as well, for whatever it waits for inside a call (the name
+    // look-up, the connection): the same bound as our waits.
+    DWORD timeout = StallTimeoutMs();
+    for (DWORD option : {INTERNET_OPTION_CONNECT_TIMEOUT, INTERNET_OPTION_SEND_TIMEOUT,
+                         INTERNET_OPTION_RECEIVE_TIMEOUT})
+        ::InternetSetOptionA(m_hInternet.Get(), option, &timeout, sizeof timeout);
+    ::InternetSetStatusCallbackA(m_hInternet.Get(), &PendingRequest::StatusCallback);
+
+    // The connection carries no context: only the request's reports are looked at.
     m_hConnect.Reset(::InternetConnectA(m_hInternet.Get(), m_szHost, m_nPort, nullptr, nullptr,
-                                        m_nService, 0, context));
+                                        m_nService, 0, 0));
     if (!m_hConnect) {
         AfxMessageBox("NotInternetConnect");
-        return false;
+        return Sent::failed;
     }
+    PendingRequest* request = PendingRequest::Create();
+    if (!request)
+        return Sent::failed;
     const char* acceptTypes[] = {"*/*", nullptr};
     m_hRequest.Reset(::HttpOpenRequestA(m_hConnect.Get(), nullptr, m_szObject, "HTTP/1.1",
-                                        nullptr, acceptTypes, kRequestFlags, context));
+                                        nullptr, acceptTypes, kRequestFlags,
+                                        reinterpret_cast<DWORD_PTR>(request)));
     if (!m_hRequest) {
+        request->Discard();
         AfxMessageBox("NotOpenRequest");
-        return false;
+        return Sent::failed;
     }
-    return ::HttpSendRequestA(m_hRequest.Get(), nullptr, 0, nullptr, 0) != FALSE;
+    // From here the request handle owns it: it goes when the handle has closed.
+    pending = request;
+    if (::HttpSendRequestA(m_hRequest.Get(), nullptr, 0, nullptr, 0))
+        return Sent::sent;
+    if (::GetLastError() != ERROR_IO_PENDING)
+        return Sent::failed;
+    switch (pending->Await(StallTimeoutMs(), host)) {
+    case PendingRequest::Outcome::done:
+        return Sent::sent;
+    case PendingRequest::Outcome::quitting:
+        return Sent::quitting;
+    case PendingRequest::Outcome::failed:
+    case PendingRequest::Outcome::stalled:
+        break;
+    }
+    return Sent::failed;
 }
 
-CHTTPDown::BodyEnd CHTTPDown::ReadBody(StagedFile& file, DownloadHost* host,
+CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file, DownloadHost* host,
                                        DownloadProgress* progress, std::uint64_t& received)
 {
-    char buffer[kReadSize];
-    INTERNET_BUFFERSA record = {};
-    record.dwStructSize = sizeof record;
-    record.lpvBuffer = buffer;
     for (;;) {
-        record.dwBufferLength = kReadSize;
-        if (!::InternetReadFileExA(m_hRequest.Get(), &record, IRF_NO_WAIT, 0))
+        switch (pending.Read(m_hRequest.Get(), StallTimeoutMs(), host)) {
+        case PendingRequest::Outcome::done:
+            break;
+        case PendingRequest::Outcome::quitting:
+            return BodyEnd::quitting;
+        case PendingRequest::Outcome::failed:
+        case PendingRequest::Outcome::stalled:
             return BodyEnd::failed;
-        const DWORD read = record.dwBufferLength;
-        if (read > 0 && !file.Write(buffer, read))
+        }
+        const DWORD read = pending.Received();
+        if (read > 0 && file && !file->Write(pending.Data(), read))
             return BodyEnd::failed;
         received += read;
         if (progress)
             progress->OnRead(read);
         if (!KeepGoing(host))
             return BodyEnd::quitting;
-        if (read == 0) {
-            // IRF_NO_WAIT may answer 0 bytes while more of the body is on its way. On a
-            // synchronous handle InternetQueryDataAvailable waits for either, so it tells
-            // the end of the body from a pause.
-            DWORD available = 0;
-            if (!::InternetQueryDataAvailable(m_hRequest.Get(), &available, 0, 0))
-                return BodyEnd::failed;
-            if (available == 0)
-                return BodyEnd::complete;
-        }
+        if (read == 0)
+            return BodyEnd::complete;
     }
 }
 
@@ -163,8 +176,15 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
 
     // Declared before the staged file, so the local file is closed before the handles.
     const CloseOnExit closeHandles{*this};
-    if (!ConnectAndSend())
+    PendingRequest* pending = nullptr;
+    switch (ConnectAndSend(pending, host)) {
+    case Sent::failed:
         return 0;
+    case Sent::quitting:
+        return 1;
+    case Sent::sent:
+        break;
+    }
 
     int announced = 0;
     const bool lengthAnnounced =
@@ -186,14 +206,20 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
 
     if (status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) {
         // No credentials are ever sent: empty the response, then give up.
-        DrainBody(m_hRequest.Get(), host);
+        std::uint64_t drained = 0;
+        ReadBody(*pending, nullptr, host, nullptr, drained);
         return 0;
     }
     if (!success)
         return 0;
+    // Without a length, the end of the body cannot be told from a cut connection: WinINet
+    // ends a chunked body cut before its last chunk like a whole one, too. Half an update
+    // list must never pass for the list, so such a body is not taken.
+    if (!lengthAnnounced)
+        return 0;
 
     std::uint64_t received = 0;
-    switch (ReadBody(file, host, progress, received)) {
+    switch (ReadBody(*pending, &file, host, progress, received)) {
     case BodyEnd::quitting:
         return 1;
     case BodyEnd::failed:

@@ -1,5 +1,5 @@
-// Fetches one file from the patch server over plain HTTP/1.1 (WinINet, blocking, on the
-// caller's thread) and stores it under a local name.
+// Fetches one file from the patch server over plain HTTP/1.1 (WinINet in its asynchronous
+// mode, waited for on the caller's thread with a bound) and stores it under a local name.
 //
 // Two forms share one implementation:
 //   - the launcher's (constructed with a DownloadHost): pumps the host's messages after
@@ -18,6 +18,7 @@
 
 class DownloadHost;
 class DownloadProgress;
+class PendingRequest;
 class StagedFile;
 
 class CHTTPDown {
@@ -34,14 +35,17 @@ public:
     // `localPath` (relative to the current folder or absolute).
     //
     // Returns 1 when
-    //   - the status was 200 or 206, the body was read to its end and, when the server
-    //     announced a length, exactly that many bytes arrived: localPath then holds the
-    //     body (a read-only file there is replaced);
+    //   - the status was 200 or 206, the server announced a length and exactly that many
+    //     bytes arrived: localPath then holds the body (a read-only file there is
+    //     replaced). A body without a length is refused, since its end cannot be told
+    //     from a cut connection;
     //   - the server announced a length of 0: localPath is not touched;
     //   - the application began quitting during the body (launcher form): the partial
     //     body is discarded and localPath is not touched; the host's ReleasePatchData()
     //     has run.
-    // Returns 0 on every failure, and localPath is then exactly as it was. The body is
+    // Returns 0 on every failure, and localPath is then exactly as it was. A server that
+    // stays silent for StallTimeoutMs() while the request is sent or the body is read is
+    // a failure too; the launcher's form dispatches the host's messages meanwhile. The body is
     // written to localPath + ".kvlpart" and put in place only at the end; that file never
     // outlives the call.
     //
@@ -65,13 +69,16 @@ public:
 
 private:
     enum class BodyEnd { complete, quitting, failed };
+    enum class Sent { sent, quitting, failed };
     struct CloseOnExit;
 
     explicit CHTTPDown(DownloadHost* host) noexcept;
     int Download(const std::string& address, const std::string& localPath, DownloadHost* host,
                  DownloadProgress* progress);
-    bool ConnectAndSend();
-    BodyEnd ReadBody(StagedFile& file, DownloadHost* host, DownloadProgress* progress,
+    // Opens the handles and sends the request; `pending` then belongs to the request handle.
+    Sent ConnectAndSend(PendingRequest*& pending, DownloadHost* host);
+    // Reads the body to its end into `file` (none: the body is discarded).
+    BodyEnd ReadBody(PendingRequest& pending, StagedFile* file, DownloadHost* host, DownloadProgress* progress,
                      std::uint64_t& received);
 
     char m_szAddress[512];

@@ -259,7 +259,12 @@ def test_the_edge_cases_of_one_pass(driver, launcher, game_dir, tmp_path, patch_
     wait_status(driver, panel, INCOMPLETE)
 
     assert driver.box_texts() == [NOT_READY]
-    assert driver.text(panel.hwnd, PANEL_START).enabled
+    # A file is not in place: not ready, so Start stays off and is refused; File Check acts.
+    assert not driver.text(panel.hwnd, PANEL_START).enabled
+    assert driver.text(panel.hwnd, kvl.PANEL_FILECHECK).enabled
+    driver.command(main.hwnd, MAIN_START)
+    assert [b.text for b in driver.wait_boxes(2)] == [NOT_READY, NOT_READY]
+    assert kvl.game_record(game_dir / "KVL_Release.record") is None
     outcome = {case.what: {path: content(game_dir, path) for path in case.after} for case in cases}
     assert outcome == {case.what: case.after for case in cases}
     # Nothing was written anywhere else in the game folder either.
@@ -384,6 +389,7 @@ def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir
     assert (game_dir / "tempversion.dat").exists() and (game_dir / "temp.dat").exists()
     assert driver.text(panel.hwnd, PANEL_STATUS).text == third.local_path
     assert not driver.text(panel.hwnd, PANEL_START).enabled
+    assert driver.text(panel.hwnd, kvl.PANEL_FILECHECK).enabled
     driver.command(main.hwnd, MAIN_START)
     assert [b.text for b in driver.wait_boxes(2)] == [NO_DOWNLOAD, NOT_READY]
     assert working_files(game_dir.path) == []

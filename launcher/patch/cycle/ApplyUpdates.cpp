@@ -67,8 +67,10 @@ void PatchCycle::ApplyUpdates()
         m_view.SetStatusText(StatusPath(localPath));
         ClearArchivePath(archivePath);
         if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
-            // The cycle ends here: nothing is applied, the next start checks again.
+            // The cycle ends here: nothing is applied, the next start checks again. The
+            // game does not start on a folder left half updated; File Check tries again.
             AfxMessageBox("Can not DownloadFile!!!");
+            AwaitRetry();
             return;
         }
         if (m_host.Quitting())
@@ -109,8 +111,13 @@ void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
         InstallFetchedInfo();
     }
     m_view.SetStatusText(incomplete ? "Download incomplete. Press File Check to try again." : "Download Complete!");
-    m_bReady = 1;
-    m_view.EnableCommands(true);
+    if (incomplete && !quitting) {
+        // A listed file is not in place: the game must not start on this folder.
+        AwaitRetry();
+    } else {
+        m_bReady = 1;
+        m_view.EnableCommands(true);
+    }
     RemoveStaleFiles();
     ClearCycleFlags();
     m_view.SetFileProgress(100);

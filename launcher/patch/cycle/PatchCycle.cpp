@@ -128,8 +128,14 @@ void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
         return;
     }
     m_nStep = STEP_STOPPED;
-    m_bAwaitsRetry = true;
     m_view.SetStatusText(kNoPatchInfo);
+    AwaitRetry();
+}
+
+void PatchCycle::AwaitRetry()
+{
+    m_bReady = 0;
+    m_bAwaitsRetry = true;
     m_view.OfferRecheck();
 }
 

@@ -55,9 +55,10 @@ public:
     // to 0.
     void BeginRecheck();
 
-    // True when the last cycle stopped because the version file or the update list did not
-    // open after kMaxOpenAttempts tries: nothing runs, m_bReady is 0, and a re-check is
-    // what the player is asked for.
+    // True when the last cycle stopped without every listed file in place: the version
+    // file or the update list did not open after kMaxOpenAttempts tries, a download
+    // failed, or a file of the pass could not be put in place. Nothing runs, m_bReady is
+    // 0, and a re-check is what the player is asked for.
     bool AwaitsRetry() const noexcept { return m_bAwaitsRetry; }
 
     // Deletes the fetched update list "temp.dat" and every entry of m_vecFiles.
@@ -153,6 +154,9 @@ private:
     // Shows `message` for a version file or update list that did not open, and either
     // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
     void OnInfoNotOpened(const char* message, Step retryStep);
+    // Ends a cycle that leaves the launcher not ready: Start stays off and refused, File
+    // Check acts.
+    void AwaitRetry();
     // State every cycle starts from.
     void StartCycle();
     // Ends a successful cycle: the fetched version file and update list become the

@@ -12,6 +12,7 @@
 #include "launcher/patch/zip/CZipException.h"
 #include "launcher/patch/zip/DosDateTime.h"
 #include "launcher/patch/zip/EntryReadState.h"
+#include "launcher/patch/zip/RecordFields.h"
 #include "launcher/patch/zip/ZipFileAttributes.h"
 
 namespace {
@@ -22,6 +23,7 @@ constexpr unsigned char kEndRecordSignature[4] = {0x50, 0x4B, 0x05, 0x06};
 
 constexpr std::uint32_t kLocalHeaderSize = 30;
 constexpr std::uint32_t kCentralRecordSize = 46;
+constexpr std::uint32_t kEndRecordSize = 22;
 
 constexpr std::uint32_t kStored = 0;
 constexpr std::uint32_t kDeflated = 8;
@@ -85,15 +87,16 @@ void CUnzipFile::ReadLayout()
     if (found > kLargestOffset)
         RaiseZipError(kBadZipFile);
 
-    SeekTo(found);
-    ReadUInt32(); // the signature, matched by the scan
-    const std::uint16_t disk = ReadUInt16();
-    const std::uint16_t directoryDisk = ReadUInt16();
-    const std::uint16_t entriesOnDisk = ReadUInt16();
-    const std::uint16_t entriesTotal = ReadUInt16();
-    const std::uint32_t directorySize = ReadUInt32();
-    const std::uint32_t directoryOffset = ReadUInt32();
-    const std::uint16_t commentLength = ReadUInt16();
+    RecordFields<kEndRecordSize> record;
+    ReadRecord(found, record.data(), record.size());
+    record.U32(); // the signature, matched by the scan
+    const std::uint16_t disk = record.U16();
+    const std::uint16_t directoryDisk = record.U16();
+    const std::uint16_t entriesOnDisk = record.U16();
+    const std::uint16_t entriesTotal = record.U16();
+    const std::uint32_t directorySize = record.U32();
+    const std::uint32_t directoryOffset = record.U32();
+    const std::uint16_t commentLength = record.U16();
 
     if (entriesTotal != entriesOnDisk || disk != 0 || directoryDisk != 0)
         RaiseZipError(kBadZipFile);
@@ -190,26 +193,27 @@ std::uint32_t CUnzipFile::ReadCentralRecord(std::uint32_t recordOffset, ZipEntry
                                             char* comment, std::uint32_t commentSize)
 {
     const std::uint64_t recordPos = std::uint64_t(recordOffset) + m_nPrefixSize;
-    SeekTo(recordPos);
-    if (ReadUInt32() != kCentralRecordSignature)
+    RecordFields<kCentralRecordSize> record;
+    ReadRecord(recordPos, record.data(), record.size());
+    if (record.U32() != kCentralRecordSignature)
         RaiseZipError(kBadZipFile);
 
-    info.versionMadeBy = ReadUInt16();
-    info.versionNeeded = ReadUInt16();
-    info.flags = ReadUInt16();
-    info.method = ReadUInt16();
-    info.dosDateTime = ReadUInt32();
+    info.versionMadeBy = record.U16();
+    info.versionNeeded = record.U16();
+    info.flags = record.U16();
+    info.method = record.U16();
+    info.dosDateTime = record.U32();
     info.modified = DosDateTimeToTime(info.dosDateTime);
-    info.crc = ReadUInt32();
-    info.compressedSize = ReadUInt32();
-    info.uncompressedSize = ReadUInt32();
-    info.nameLength = ReadUInt16();
-    info.extraLength = ReadUInt16();
-    info.commentLength = ReadUInt16();
-    info.diskStart = ReadUInt16();
-    info.internalAttributes = ReadUInt16();
-    info.externalAttributes = ReadUInt32();
-    const std::uint32_t localHeaderOffset = ReadUInt32();
+    info.crc = record.U32();
+    info.compressedSize = record.U32();
+    info.uncompressedSize = record.U32();
+    info.nameLength = record.U16();
+    info.extraLength = record.U16();
+    info.commentLength = record.U16();
+    info.diskStart = record.U16();
+    info.internalAttributes = record.U16();
+    info.externalAttributes = record.U32();
+    const std::uint32_t localHeaderOffset = record.U32();
 
     // Name, extra field and comment follow in this order; only what a buffer asks for is read.
     std::uint64_t partPos = recordPos + kCentralRecordSize;
@@ -238,17 +242,18 @@ void CUnzipFile::CopyVariablePart(std::uint64_t position, std::uint32_t length,
 
 std::uint64_t CUnzipFile::CheckLocalHeader()
 {
-    SeekTo(std::uint64_t(m_nCurrentLocalHeaderOffset) + m_nPrefixSize);
-    const std::uint32_t signature = ReadUInt32();
-    ReadUInt16(); // version needed
-    const std::uint16_t flags = ReadUInt16();
-    const std::uint16_t method = ReadUInt16();
-    ReadUInt32(); // time and date: the central record's are the ones applied
-    const std::uint32_t crc = ReadUInt32();
-    const std::uint32_t compressedSize = ReadUInt32();
-    const std::uint32_t uncompressedSize = ReadUInt32();
-    const std::uint16_t nameLength = ReadUInt16();
-    const std::uint16_t extraLength = ReadUInt16();
+    RecordFields<kLocalHeaderSize> header;
+    ReadRecord(std::uint64_t(m_nCurrentLocalHeaderOffset) + m_nPrefixSize, header.data(), header.size());
+    const std::uint32_t signature = header.U32();
+    header.U16(); // version needed
+    const std::uint16_t flags = header.U16();
+    const std::uint16_t method = header.U16();
+    header.U32(); // time and date: the central record's are the ones applied
+    const std::uint32_t crc = header.U32();
+    const std::uint32_t compressedSize = header.U32();
+    const std::uint32_t uncompressedSize = header.U32();
+    const std::uint16_t nameLength = header.U16();
+    const std::uint16_t extraLength = header.U16();
 
     const ZipEntryInfo& central = m_currentInfo;
     bool agrees = signature == kLocalHeaderSignature && method == central.method &&
@@ -400,24 +405,8 @@ void CUnzipFile::ReadBytes(void* buffer, std::uint32_t count)
         RaiseZipError(kBadZipFile);
 }
 
-// Header fields are assembled low byte first, one byte per read.
-std::uint8_t CUnzipFile::ReadByte()
+void CUnzipFile::ReadRecord(std::uint64_t position, unsigned char* record, std::uint32_t size)
 {
-    std::uint8_t byte = 0;
-    ReadBytes(&byte, 1);
-    return byte;
-}
-
-std::uint16_t CUnzipFile::ReadUInt16()
-{
-    const std::uint16_t low = ReadByte();
-    const std::uint16_t high = ReadByte();
-    return static_cast<std::uint16_t>(low | (high << 8));
-}
-
-std::uint32_t CUnzipFile::ReadUInt32()
-{
-    const std::uint32_t low = ReadUInt16();
-    const std::uint32_t high = ReadUInt16();
-    return low | (high << 16);
+    SeekTo(position);
+    ReadBytes(record, size);
 }

@@ -86,9 +86,9 @@ private:
 
     void SeekTo(std::uint64_t position);
     void ReadBytes(void* buffer, std::uint32_t count);
-    std::uint8_t ReadByte();
-    std::uint16_t ReadUInt16();
-    std::uint32_t ReadUInt32();
+    // A header's fixed part of `size` bytes at `position`, in one read: a record cut off
+    // by the end of the file makes the archive damaged.
+    void ReadRecord(std::uint64_t position, unsigned char* record, std::uint32_t size);
 
     CFile m_archiveFile;
     std::uint32_t m_nEntryCount = 0;

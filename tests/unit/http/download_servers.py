@@ -47,7 +47,15 @@ ROUTES = {
                             headers=[("Proxy-Authenticate", 'Basic realm="proxy"')]),
     "/short.dat": dict(body=pattern(2000, 9), length=4000),
     "/reset.dat": dict(body=pattern(8000, 10), fault="reset", reset_after=3000),
+    "/chunked.dat": dict(body=pattern(5000, 12), fault="chunked"),
+    "/chunked-cut.dat": dict(body=pattern(5000, 13), fault="chunked-cut", reset_after=3000),
+    "/cut.dat": dict(body=pattern(5000, 14), fault="cut", reset_after=3000),
+    "/stall.dat": dict(body=pattern(8000, 15), fault="stall"),
+    "/stall-head.dat": dict(body=pattern(8000, 16), fault="stall", stall_after=0),
 }
+
+# The downloader's stall time-out for this run: short, so that stalls end in seconds.
+STALL_TIMEOUT_MS = "1500"
 
 PATCH_TREE = {
     "KVLClientPatch/LIVE1/Patchinfo/Version.dat": b"KVL\r\nversion\r\n15\r\n",
@@ -80,7 +88,8 @@ def main():
                    KVL_TEST_FAULT_BODIES=windows_path(bodies),
                    KVL_TEST_NGINX_HOST=web.host,
                    KVL_TEST_NGINX_ROOT=windows_path(tree),
-                   KVL_TEST_CLOSED_HOST=f"127.0.0.1:{free_port()}")
+                   KVL_TEST_CLOSED_HOST=f"127.0.0.1:{free_port()}",
+                   KVL_STALL_TIMEOUT_MS=STALL_TIMEOUT_MS)
         return run_and_tidy(args.command, env, work)
 
 

@@ -1,5 +1,6 @@
 // The downloader against real servers on loopback (started by download_servers.py).
 #include "common/http/CHTTPDown.h"
+#include "common/http/PendingRequest.h"
 
 #include <cstdlib>
 #include <fstream>
@@ -15,6 +16,7 @@
 
 #include "common/http/DownloadHost.h"
 #include "common/http/DownloadProgress.h"
+#include "common/http/PendingRequest.h"
 #include "common/http/StagedFile.h"
 #include "framework/AfxMessageBox.h"
 #include "framework/AppName.h"
@@ -180,7 +182,6 @@ TEST_P(StoredTest, BodyCreatesAMissingTarget)
 INSTANTIATE_TEST_SUITE_P(
     Routes, StoredTest,
     ::testing::Values(StoredCase{"WithLength", "/ok.dat"},
-                      StoredCase{"WithoutLengthReadToItsEnd", "/no-length.dat"},
                       StoredCase{"PartialContent", "/partial.dat"},
                       StoredCase{"SlowDrip", "/drip.dat"},
                       StoredCase{"NestedObject", "/nested/dir/file.dat"}),
@@ -268,6 +269,14 @@ INSTANTIATE_TEST_SUITE_P(
         FailureCase{"ProxyAuthenticationRequired", Server::fault, "/proxy-auth.dat", {}},
         FailureCase{"BodyShorterThanItsLength", Server::fault, "/short.dat", {}},
         FailureCase{"ResetInTheBody", Server::fault, "/reset.dat", {}},
+        // Without a length, a body that just stops may be a half of one.
+        FailureCase{"WithoutLength", Server::fault, "/no-length.dat", {}},
+        FailureCase{"CutWithoutLength", Server::fault, "/cut.dat", {}},
+        FailureCase{"ChunkedCutBeforeItsLastChunk", Server::fault, "/chunked-cut.dat", {}},
+        // WinINet ends the cut one like a whole one, so neither is taken.
+        FailureCase{"ChunkedWhole", Server::fault, "/chunked.dat", {}},
+        FailureCase{"StalledInTheBody", Server::fault, "/stall.dat", {}},
+        FailureCase{"StalledBeforeTheHead", Server::fault, "/stall-head.dat", {}},
         FailureCase{"NobodyListens", Server::closedPort, "/ok.dat", {}},
         FailureCase{"AddressWithoutSlash", Server::literal, "127.0.0.1", {"NotInternetConnect"}},
         FailureCase{"PortOutOfRange", Server::literal, "127.0.0.1:65536/ok.dat", {}},
@@ -351,6 +360,36 @@ TEST_F(DownloadTest, QuittingDuringTheBodyReturns1AndDiscardsWhatArrived)
         ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(m_target.c_str());
     }
+}
+
+// A silent server ends the download within the stall time-out (the test run sets it short),
+// and the launcher's window is served all the while.
+TEST_F(DownloadTest, AStallEndsInTimeWhileTheWindowIsServed)
+{
+    for (const char* route : {"/stall.dat", "/stall-head.dat"}) {
+        SCOPED_TRACE(route);
+        RecordingHost host;
+        CHTTPDown down(host);
+        const ULONGLONG started = ::GetTickCount64();
+        EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 8000, true), 0);
+        const ULONGLONG took = ::GetTickCount64() - started;
+        EXPECT_LT(took, StallTimeoutMs() + 5000u);
+        EXPECT_GE(took, StallTimeoutMs() - 100u);
+        // About every 50 ms while waiting; a pump stopped for the stall gives a handful.
+        EXPECT_GT(host.pumps, static_cast<int>(StallTimeoutMs() / 200));
+        ExpectTargetUntouched(false);
+    }
+}
+
+TEST_F(DownloadTest, QuittingDuringAStallReturns1AtOnce)
+{
+    RecordingHost host;
+    host.quitAtPump = 5;
+    CHTTPDown down(host);
+    EXPECT_EQ(down.DownloadFile(Fault("/stall-head.dat"), m_target, 8000, true), 1);
+    EXPECT_EQ(host.pumps, 5);
+    EXPECT_EQ(host.releases, 1);
+    ExpectTargetUntouched(false);
 }
 
 TEST_F(DownloadTest, CredentialRequestsAreDrainedWhilePumpingThenFail)

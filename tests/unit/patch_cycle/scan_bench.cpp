@@ -1,4 +1,4 @@
-// The benchmark of the update-list scan (tools/bench_patchscan.py): runs the real steps
+// The benchmark of the update-list scan (the scan figure of tools/bench.py): runs the real steps
 // 6 and 3 over lists of different lengths served by nginx and prints the time each scan
 // took, one line per list:  entries=N seconds=S
 //

@@ -1,0 +1,111 @@
+#include "common/http/PendingRequest.h"
+
+#include <cstdlib>
+#include <new>
+
+#include "common/http/DownloadHost.h"
+
+namespace {
+// 30 s of complete silence: far beyond the pauses of a slow or busy line, short enough
+// that a player facing a dead server learns it before giving up on the launcher.
+constexpr DWORD kShippedStallTimeoutMs = 30000;
+constexpr DWORD kShortestStallTimeoutMs = 100;
+// A wait that dispatches messages looks at the clock at least this often.
+constexpr DWORD kPumpSliceMs = 50;
+}
+
+DWORD StallTimeoutMs()
+{
+    static const DWORD timeout = [] {
+        char text[16] = {};
+        const DWORD length = ::GetEnvironmentVariableA("KVL_STALL_TIMEOUT_MS", text, sizeof text);
+        if (length == 0 || length >= sizeof text)
+            return kShippedStallTimeoutMs;
+        const unsigned long asked = std::strtoul(text, nullptr, 10);
+        if (asked < kShortestStallTimeoutMs || asked > kShippedStallTimeoutMs)
+            return kShippedStallTimeoutMs;
+        return static_cast<DWORD>(asked);
+    }();
+    return timeout;
+}
+
+PendingRequest* PendingRequest::Create()
+{
+    auto* request = new (std::nothrow) PendingRequest;
+    if (!request)
+        return nullptr;
+    request->m_completed.Reset(::CreateEventA(nullptr, FALSE, FALSE, nullptr));
+    if (!request->m_completed) {
+        delete request;
+        return nullptr;
+    }
+    return request;
+}
+
+void CALLBACK PendingRequest::StatusCallback(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD)
+{
+    // Only request handles carry a PendingRequest; the session and connection have none.
+    if (context == 0)
+        return;
+    auto* request = reinterpret_cast<PendingRequest*>(context);
+    switch (status) {
+    case INTERNET_STATUS_REQUEST_COMPLETE: {
+        const auto* result = static_cast<const INTERNET_ASYNC_RESULT*>(info);
+        request->m_result = result ? static_cast<DWORD>(result->dwResult) : 0;
+        request->m_error = result ? result->dwError : ERROR_INTERNET_INTERNAL_ERROR;
+        ::SetEvent(request->m_completed.Get());
+        break;
+    }
+    case INTERNET_STATUS_HANDLE_CLOSING:
+        delete request;
+        break;
+    default:
+        break;
+    }
+}
+
+PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* host)
+{
+    const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
+    const HANDLE completed = m_completed.Get();
+    for (;;) {
+        const ULONGLONG now = ::GetTickCount64();
+        if (now >= deadline)
+            return Outcome::stalled;
+        const DWORD left = static_cast<DWORD>(deadline - now);
+        DWORD woke;
+        if (host) {
+            woke = ::MsgWaitForMultipleObjects(1, &completed, FALSE, left < kPumpSliceMs ? left : kPumpSliceMs,
+                                               QS_ALLINPUT);
+            if (woke != WAIT_OBJECT_0) {
+                if (!host->PumpWaitingMessages()) {
+                    host->ReleasePatchData();
+                    return Outcome::quitting;
+                }
+                continue;
+            }
+        } else {
+            woke = ::WaitForSingleObject(completed, left);
+            if (woke == WAIT_TIMEOUT)
+                return Outcome::stalled;
+        }
+        if (woke != WAIT_OBJECT_0)
+            return Outcome::failed;
+        return m_result.load() ? Outcome::done : Outcome::failed;
+    }
+}
+
+PendingRequest::Outcome PendingRequest::Read(HINTERNET request, DWORD timeoutMs, DownloadHost* host)
+{
+    m_record = {};
+    m_record.dwStructSize = sizeof m_record;
+    m_record.lpvBuffer = m_buffer;
+    m_record.dwBufferLength = kReadSize;
+    // Without IRF_NO_WAIT: a read that returns at once with 0 bytes means the end of the
+    // body, never a pause; a pause completes later, and that wait is Await's.
+    if (::InternetReadFileExA(request, &m_record, IRF_ASYNC, reinterpret_cast<DWORD_PTR>(this)))
+        return Outcome::done;
+    if (::GetLastError() != ERROR_IO_PENDING)
+        return Outcome::failed;
+    return Await(timeoutMs, host);
+}

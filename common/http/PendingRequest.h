@@ -1,0 +1,64 @@
+// One request of the downloader in WinINet's asynchronous mode: the completion signal
+// that WinINet's own threads raise, the read buffer they fill, and the bounded wait for
+// them that keeps the caller's window answering.
+//
+// WinINet's blocking mode waits inside the call for as long as a silent server keeps the
+// connection open, with the window frozen meanwhile. In asynchronous mode every call
+// returns at once, and the wait is ours: bounded by a stall time-out, and, in the
+// launcher, dispatching the window's messages while it waits.
+#pragma once
+
+#include <atomic>
+#include <cstdint>
+
+#include <windows.h>
+#include <wininet.h>
+
+#include "framework/WinHandles.h"
+
+class DownloadHost;
+
+class PendingRequest {
+public:
+    static constexpr DWORD kReadSize = 1024;
+
+    // Made on the heap for one request handle and given to it as its context. It frees
+    // itself when WinINet reports that handle closing, since until then one of WinINet's
+    // threads may still complete an operation into it.
+    static PendingRequest* Create();
+    // Frees one that was never given to a request handle.
+    void Discard() noexcept { delete this; }
+
+    // The status callback of the session: every handle below it reports here.
+    static void CALLBACK StatusCallback(HINTERNET handle, DWORD_PTR context, DWORD status, LPVOID info,
+                                        DWORD infoLength);
+
+    enum class Outcome { done, failed, stalled, quitting };
+
+    // Waits for the operation just started (its call failed with ERROR_IO_PENDING) to
+    // complete. `host` (may be null): its messages are dispatched meanwhile, and a false
+    // PumpWaitingMessages() ends the wait with `quitting`, after ReleasePatchData().
+    // `stalled` when nothing completed within `timeoutMs`.
+    Outcome Await(DWORD timeoutMs, DownloadHost* host);
+
+    // Reads up to kReadSize bytes of the body into Data(): `done` with Received() bytes
+    // (0 at the end of the body), or why not.
+    Outcome Read(HINTERNET request, DWORD timeoutMs, DownloadHost* host);
+    const char* Data() const noexcept { return m_buffer; }
+    DWORD Received() const noexcept { return m_record.dwBufferLength; }
+
+private:
+    PendingRequest() = default;
+    ~PendingRequest() = default;
+
+    ScopedHandle m_completed;
+    std::atomic<DWORD> m_result{0};
+    std::atomic<DWORD> m_error{0};
+    INTERNET_BUFFERSA m_record = {};
+    char m_buffer[kReadSize] = {};
+};
+
+// How long the downloader waits for a silent server before it gives the download up.
+// The shipped value, unless the environment variable KVL_STALL_TIMEOUT_MS asks for a
+// shorter one (the tests' knob; it can never lengthen the wait).
+DWORD StallTimeoutMs();

@@ -1,0 +1,4 @@
+// The bare programs' clock: seconds from the performance counter.
+#pragma once
+
+double BareSeconds();

@@ -1,0 +1,250 @@
+"""The figures of the benchmark, each measured side by side in one run (tools/bench.py).
+
+Every figure returns rows: (figure, N, launcher seconds, reference seconds, ratio, note),
+where the ratio is the reference's time over the launcher's (1.0: the launcher costs what
+the platform needs; the scan's row is a cost ratio instead, see scan()).
+"""
+from __future__ import annotations
+
+import os
+import random
+import subprocess
+import sys
+import time
+from dataclasses import dataclass
+from pathlib import Path
+
+TOOLS = Path(__file__).resolve().parent
+sys.path.insert(0, str(TOOLS))
+sys.path.insert(0, str(TOOLS / "servers"))
+import bench_tree  # noqa: E402
+from bench_launcher import LauncherRig, install_launcher, kvl  # noqa: E402
+from bench_support import figures  # noqa: E402
+from nginx import Nginx  # noqa: E402
+from patchtree import BASE, PatchTree  # noqa: E402
+
+COMPLETE = "Download Complete!"
+READY = "Start Game"
+
+
+@dataclass
+class Row:
+    figure: str
+    n: int
+    launcher_s: float
+    reference_s: float
+    ratio: float
+    note: str = ""
+
+
+class Bench:
+    """What the figures share: the build tree, a scratch folder, the launcher rig."""
+
+    def __init__(self, build: Path, work: Path, rig: LauncherRig, rounds: int) -> None:
+        self.build = Path(build).resolve()
+        self.work = Path(work)
+        self.rig = rig
+        self.rounds = rounds
+        self.memory: list[tuple[str, int, int]] = []   # (what, N, peak kB)
+        self._startup: float | None = None
+
+    def program(self, relative: str) -> Path:
+        path = self.build / relative
+        if not path.exists():
+            sys.exit(f"bench: {path} is missing; build the Windows tree first")
+        return path
+
+    def wine(self, program: Path, args: list[str], cwd: Path) -> dict[str, str]:
+        """A bare or bench program under Wine; the figures of its last line."""
+        result = subprocess.run(["wine", str(program)] + args, cwd=cwd, env=self.rig.wine.env,
+                                capture_output=True, text=True)
+        if result.returncode != 0:
+            sys.exit(f"bench: {program.name} failed ({result.returncode}): {result.stdout.strip()} "
+                     f"{result.stderr.strip()[-2000:]}")
+        return figures(result.stdout.strip().splitlines()[-1])
+
+    def folder(self, name: str) -> Path:
+        path = self.work / name
+        if path.exists():
+            subprocess.run(["rm", "-rf", str(path)], check=True)
+        path.mkdir(parents=True)
+        return path
+
+    def serve(self, root: Path) -> Nginx:
+        return Nginx(root, port=kvl.patch_port(), workdir=self.folder("nginx"))
+
+    def startup(self) -> float:
+        """The launcher's time from its start to ready on an empty published list: what
+        every launcher figure subtracts. The fastest of the rounds."""
+        if self._startup is None:
+            root = self.folder("tree-empty")
+            PatchTree(root).publish(version=bench_tree.VERSION)
+            best = float("inf")
+            with self.serve(root):
+                for _ in range(max(2, self.rounds)):
+                    game = self.folder("game-empty")
+                    install_launcher(game)
+                    best = min(best, self.rig.run(game, (READY,)).seconds)
+            self._startup = best
+        return self._startup
+
+    def launcher(self, root: Path, final: str, prepare, what: str, n: int) -> float:
+        """The fastest of the rounds of the launcher from start to `final`, start-up taken
+        off; `prepare()` returns a fresh game folder for each round."""
+        best = float("inf")
+        with self.serve(root):
+            for _ in range(self.rounds):
+                game = prepare()
+                run = self.rig.run(game, (final,))
+                best = min(best, run.seconds)
+                self.memory.append((what, n, run.peak_kb))
+        return max(best - self.startup(), 1e-3)
+
+
+def _check_copies(tree: PatchTree, game: Path, who: str) -> None:
+    for item in tree.files[:: max(1, len(tree.files) // 25)]:
+        local = game / item.local_path.replace("\\", "/")
+        if not local.is_file() or local.read_bytes() != item.data:
+            sys.exit(f"bench: {who}'s copy of {item.local_path} differs")
+
+
+def _curl_unzip(tree: PatchTree, host: str, game: Path) -> float:
+    """curl and unzip per file, as a shell script would do it; seconds taken."""
+    lines = ["set -e"]
+    for item in tree.files:
+        local = item.local_path.replace("\\", "/")
+        folder = os.path.dirname(local)
+        url = f"http://{host}/{BASE}/{item.server_path.replace(chr(92), '/')}.zip"
+        lines.append(f"mkdir -p '{folder}' && curl -sf -o '{local}.zip' '{url}' && "
+                     f"unzip -oq '{local}.zip' -d '{folder}' && rm '{local}.zip'")
+    start = time.monotonic()
+    if subprocess.run(["bash", "-c", "\n".join(lines)], cwd=game).returncode != 0:
+        sys.exit("bench: curl or unzip failed")
+    return time.monotonic() - start
+
+
+def apply_pass(bench: Bench, n: int) -> list[Row]:
+    """The pass from an empty folder to ready: the launcher with its window against
+    bare_pass (1024-byte and 64 KB reads) and, for context, curl plus unzip."""
+    root = bench.folder(f"tree-pass-{n}")
+    tree = bench_tree.game_tree(root, n)
+    manifest = bench_tree.pass_manifest(bench.work / f"pass-{n}.txt", tree)
+    megabytes = sum(len(i.zip_bytes) for i in tree.files) / 1e6
+    bare = bench.program("tools/bench/bare/bare_pass.exe")
+
+    def fresh_game() -> Path:
+        game = bench.folder("game-pass")
+        install_launcher(game)
+        return game
+
+    launcher = bench.launcher(root, COMPLETE, fresh_game, "pass", n)
+    _check_copies(tree, bench.work / "game-pass", "the launcher")
+
+    reference = {}
+    with bench.serve(root) as web:
+        for read in (1024, 65536):
+            best = float("inf")
+            for _ in range(bench.rounds):
+                game = bench.folder("game-bare")
+                printed = bench.wine(bare, [web.host, f"{BASE}/", kvl.winpath(manifest), str(read)], game)
+                best = min(best, float(printed["seconds"]))
+            _check_copies(tree, bench.work / "game-bare", "bare_pass")
+            reference[read] = best
+        script = _curl_unzip(tree, web.host, bench.folder("game-script"))
+    note = f"{megabytes:.0f} MB of archives"
+    return [
+        Row("pass vs bare 1024-byte reads", n, launcher, reference[1024], reference[1024] / launcher, note),
+        Row("pass vs bare 64 KB reads", n, launcher, reference[65536], reference[65536] / launcher, note),
+        Row("pass vs curl + unzip (native)", n, launcher, script, script / launcher, note),
+    ]
+
+
+def comparison(bench: Bench, n: int) -> list[Row]:
+    """The full comparison of a current installation: the launcher, started on a game
+    folder that holds every listed file with its listed size and time and no applied
+    list, compares the whole list and ends ready; against bare_find over the same paths."""
+    root = bench.folder(f"tree-compare-{n}")
+    game = bench.folder("game-compare")
+    paths = bench_tree.installed_tree(root, game, n)
+    manifest = bench_tree.write_manifest(bench.work / f"compare-{n}.txt", paths)
+    install_launcher(game)
+
+    def same_game() -> Path:
+        for name in ("UpdateList.dat", "version.dat"):
+            (game / name).unlink(missing_ok=True)
+        return game
+
+    launcher = bench.launcher(root, READY, same_game, "comparison", n)
+    bare = bench.program("tools/bench/bare/bare_find.exe")
+    best = float("inf")
+    for _ in range(bench.rounds):
+        printed = bench.wine(bare, [kvl.winpath(manifest)], game)
+        if int(printed["found"]) != n:
+            sys.exit(f"bench: bare_find found {printed['found']} of {n} files")
+        best = min(best, float(printed["seconds"]))
+    return [Row("full comparison vs bare FindFirstFile", n, launcher, best, best / launcher)]
+
+
+def scan(bench: Bench, sizes: list[int]) -> list[Row]:
+    """The version-by-version scan, "[NEWFILES]" replacing half of the entries: the
+    launcher's own steps (patch_scan_bench) at each size. The row's ratio is the cost
+    of the largest list over the smallest (linear: the ratio of their sizes)."""
+    program = bench.program("tests/unit/patch_cycle/patch_scan_bench.exe")
+    trees = bench.folder("tree-scan")
+    for size in sizes:
+        bench_tree.scan_list(trees / f"n{size}", size)
+    seconds: dict[int, float] = {}
+    with Nginx(trees, workdir=bench.folder("nginx-scan")) as web:
+        for _ in range(bench.rounds):
+            game = bench.folder("game-scan")
+            result = subprocess.run(["wine", str(program), web.host] + [f"n{s}" for s in sizes], cwd=game,
+                                    env=bench.rig.wine.env, capture_output=True, text=True)
+            if result.returncode != 0:
+                sys.exit(f"bench: patch_scan_bench failed: {result.stderr.strip()}")
+            for line in result.stdout.splitlines():
+                if line.startswith("tree="):
+                    printed = figures(line)
+                    size = int(printed["tree"][1:])
+                    seconds[size] = min(seconds.get(size, float("inf")), float(printed["seconds"]))
+    low, high = sizes[0], sizes[-1]
+    cost = seconds[high] / seconds[low]
+    return [Row("scan cost, largest list over smallest", high, seconds[high], seconds[low], cost,
+                f"{high // low}x the entries; {seconds[low]:.2f} s at {low}")]
+
+
+def unpack(bench: Bench, n: int) -> list[Row]:
+    """The unpacking step alone, file to file: UnpackFirstEntry against raw zlib."""
+    root = bench.folder(f"tree-unpack-{n}")
+    tree = bench_tree.game_tree(root, n)
+    folder = bench.folder("game-unpack")
+    made = set()
+    for item in tree.files:
+        target = folder / (item.local_path.replace("\\", "/") + ".zip")
+        if target.parent not in made:
+            target.parent.mkdir(parents=True, exist_ok=True)
+            made.add(target.parent)
+        target.write_bytes(item.zip_bytes)
+    manifest = bench_tree.pass_manifest(bench.work / f"unpack-{n}.txt", tree)
+    program = bench.program("tools/bench/unpack/unpack_bench.exe")
+    printed = bench.wine(program, [kvl.winpath(manifest), str(max(2, bench.rounds))], folder)
+    _check_copies(tree, folder, "the unpacking")
+    launcher, bare = float(printed["launcher_seconds"]), float(printed["bare_seconds"])
+    return [Row("unpack vs raw zlib", n, launcher, bare, bare / launcher)]
+
+
+def download(bench: Bench, megabytes: float) -> list[Row]:
+    """The downloader of the launcher (progress, pump, the panel's controls) against the
+    bare WinINet loop of 1024-byte reads on one file (http_bench)."""
+    program = bench.program("tests/unit/http/http_bench.exe")
+    root = bench.folder("tree-download")
+    data = root / BASE / "Data" / "bench.zip"
+    data.parent.mkdir(parents=True)
+    data.write_bytes(random.Random(3).randbytes(int(megabytes * 1024 * 1024)))
+    with Nginx(root, workdir=bench.folder("nginx-download")) as web:
+        printed = bench.wine(program, [f"{web.host}/{BASE}/Data/bench.zip", str(max(3, bench.rounds))],
+                             bench.work)
+    size = int(printed["bytes"])
+    launcher = size / (float(printed["launcher_mb_s"]) * 1e6)
+    bare = size / (float(printed["bare_mb_s"]) * 1e6)
+    return [Row("download vs bare 1024-byte reads", 1, launcher, bare, bare / launcher,
+                f"{size / 1e6:.1f} MB: {printed['launcher_mb_s']} MB/s against {printed['bare_mb_s']} MB/s")]
