@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "common/config/PatchConfig.h"
 #include "framework/CWinApp.h"
 
 class CQuorlinApp : public CWinAppEx {
@@ -11,5 +12,5 @@ public:
     BOOL InitInstance() override;
 
     // The installation's key under HKEY_CURRENT_USER; its default value is the game folder.
-    std::string m_strRegKey = "SOFTWARE\\Tandro\\KVL";
+    std::string m_strRegKey = BuiltInPatchConfig().regKey;
 };

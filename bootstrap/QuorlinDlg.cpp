@@ -2,18 +2,12 @@
 
 #include "bootstrap/LauncherFiles.h"
 #include "bootstrap/resource.h"
+#include "common/config/PatchConfig.h"
 #include "framework/AfxMessageBox.h"
-#include "kvl_settings.h"
 
 namespace {
 constexpr UINT_PTR kUpdateTimer = 0;
 constexpr UINT kUpdateDelayMs = 100;
-
-// The server address of a file in the published tree's information folder.
-std::string PatchInfoAddress(const char* fileName)
-{
-    return std::string(KVL_PATCH_HOST) + "/" + KVL_SERVER_BASE + "Patchinfo/" + fileName;
-}
 } // namespace
 
 CQuorlinDlg::CQuorlinDlg() noexcept : CDialog(IDD_QUORLIN_DIALOG) {}
@@ -21,10 +15,11 @@ CQuorlinDlg::CQuorlinDlg() noexcept : CDialog(IDD_QUORLIN_DIALOG) {}
 BOOL CQuorlinDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
-    m_strUrlLauncher = PatchInfoAddress(kLauncherFile);
-    m_strUrlDecoder = PatchInfoAddress(kDecoderFile);
-    m_strUrlSkin = PatchInfoAddress(kSkinFile);
-    m_strUrlPatcher = PatchInfoAddress(kPatcherFile);
+    const PatchConfig config = BuiltInPatchConfig();
+    m_strUrlLauncher = config.InfoAddress(kLauncherFile);
+    m_strUrlDecoder = config.InfoAddress(kDecoderFile);
+    m_strUrlSkin = config.InfoAddress(kSkinFile);
+    m_strUrlPatcher = config.InfoAddress(kPatcherFile);
     // The window shows itself before the work starts on the first tick.
     ::SetTimer(m_hWnd, kUpdateTimer, kUpdateDelayMs, nullptr);
     return TRUE;

@@ -43,8 +43,9 @@ void CQuorlinDlg::UpdateSequence()
     RemoveLeftoverWorkingFiles();
 
     // The bootstrap's form of the downloader: no progress, no message pump. It lives for
-    // this sequence only, so it is gone before the launcher starts.
-    CHTTPDown download;
+    // this sequence only, so it is gone before the launcher starts. Its failures are shown
+    // by this window, like the sequence's own.
+    CHTTPDown download([](const std::string& message) { AfxMessageBox(message); });
 
     float localVersion = 0.0f;
     ReadVersionFile(kPatcherFile, localVersion);

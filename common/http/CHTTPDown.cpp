@@ -2,13 +2,12 @@
 
 #include <cstdio>
 #include <cstring>
+#include <utility>
 
 #include "common/http/DownloadHost.h"
-#include "common/http/DownloadProgress.h"
 #include "common/http/HttpAddress.h"
 #include "common/http/PendingRequest.h"
 #include "common/http/StagedFile.h"
-#include "framework/AfxMessageBox.h"
 #include "framework/AppName.h"
 
 namespace {
@@ -27,17 +26,6 @@ bool QueryDecimal(HINTERNET request, DWORD info, int& value)
         return false;
     return std::sscanf(text, "%d", &value) == 1;
 }
-
-// Pumps the host's messages, if there is a host. False when the application is quitting;
-// the patch data has then been released.
-bool KeepGoing(DownloadHost* host)
-{
-    if (!host || host->PumpWaitingMessages())
-        return true;
-    host->ReleasePatchData();
-    return false;
-}
-
 }
 
 struct CHTTPDown::CloseOnExit {
@@ -50,13 +38,25 @@ struct CHTTPDown::CloseOnExit {
     }
 };
 
-CHTTPDown::CHTTPDown() noexcept : CHTTPDown(nullptr) {}
+void CHTTPDown::Listener::OnRead(std::uint64_t received) const
+{
+    // The host counts a file's bytes in 32 bits, as the update list does.
+    if (host && showProgress)
+        host->OnBytesArrived(static_cast<std::uint32_t>(received), expectedSize);
+}
 
-CHTTPDown::CHTTPDown(DownloadHost& host) noexcept : CHTTPDown(&host) {}
+bool CHTTPDown::Listener::KeepGoing() const { return !host || host->KeepGoing(); }
 
-CHTTPDown::CHTTPDown(DownloadHost* host) noexcept
+CHTTPDown::CHTTPDown(DownloadReport report) noexcept : CHTTPDown(nullptr, std::move(report)) {}
+
+CHTTPDown::CHTTPDown(DownloadHost& host, DownloadReport report) noexcept
+    : CHTTPDown(&host, std::move(report))
+{
+}
+
+CHTTPDown::CHTTPDown(DownloadHost* host, DownloadReport report) noexcept
     : m_szAddress(), m_szHost(), m_szObject(), m_nPort(kDefaultHttpPort),
-      m_nService(INTERNET_SERVICE_HTTP), m_pHost(host)
+      m_nService(INTERNET_SERVICE_HTTP), m_pHost(host), m_report(std::move(report))
 {
 }
 
@@ -65,18 +65,21 @@ CHTTPDown::~CHTTPDown() = default;
 int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath,
                             std::uint32_t expectedSize, bool showProgress)
 {
-    if (!m_pHost)
-        return Download(address, localPath, nullptr, nullptr);
-    DownloadProgress progress(*m_pHost, expectedSize);
-    return Download(address, localPath, m_pHost, showProgress ? &progress : nullptr);
+    return Download(address, localPath, Listener{m_pHost, expectedSize, showProgress});
 }
 
 int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath)
 {
-    return Download(address, localPath, nullptr, nullptr);
+    return Download(address, localPath, Listener{nullptr, 0, false});
 }
 
-CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, DownloadHost* host)
+void CHTTPDown::Report(const std::string& message) const
+{
+    if (m_report)
+        m_report(message);
+}
+
+CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listener& listener)
 {
     // Asynchronous: every call returns at once and the waits are ours, bounded and, in
     // the launcher, pumping messages. Blocking WinINet waits as long as a silent server
@@ -84,7 +87,7 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, DownloadHost
     m_hInternet.Reset(::InternetOpenA(AfxGetAppName().c_str(), INTERNET_OPEN_TYPE_PRECONFIG,
                                       nullptr, nullptr, INTERNET_FLAG_ASYNC));
     if (!m_hInternet) {
-        AfxMessageBox("NotInternetOpen");
+        Report("NotInternetOpen");
         return Sent::failed;
     }
     // WinINet's own time-outs as well, for whatever it waits for inside a call (the name
@@ -99,7 +102,7 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, DownloadHost
     m_hConnect.Reset(::InternetConnectA(m_hInternet.Get(), m_szHost, m_nPort, nullptr, nullptr,
                                         m_nService, 0, 0));
     if (!m_hConnect) {
-        AfxMessageBox("NotInternetConnect");
+        Report("NotInternetConnect");
         return Sent::failed;
     }
     PendingRequest* request = PendingRequest::Create();
@@ -111,7 +114,7 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, DownloadHost
                                         reinterpret_cast<DWORD_PTR>(request)));
     if (!m_hRequest) {
         request->Discard();
-        AfxMessageBox("NotOpenRequest");
+        Report("NotOpenRequest");
         return Sent::failed;
     }
     // From here the request handle owns it: it goes when the handle has closed.
@@ -120,7 +123,7 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, DownloadHost
         return Sent::sent;
     if (::GetLastError() != ERROR_IO_PENDING)
         return Sent::failed;
-    switch (pending->Await(StallTimeoutMs(), host)) {
+    switch (pending->Await(StallTimeoutMs(), listener.host)) {
     case PendingRequest::Outcome::done:
         return Sent::sent;
     case PendingRequest::Outcome::quitting:
@@ -132,11 +135,11 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, DownloadHost
     return Sent::failed;
 }
 
-CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file, DownloadHost* host,
-                                       DownloadProgress* progress, std::uint64_t& received)
+CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file, const Listener& listener,
+                                       std::uint64_t& received)
 {
     for (;;) {
-        switch (pending.Read(m_hRequest.Get(), StallTimeoutMs(), host)) {
+        switch (pending.Read(m_hRequest.Get(), StallTimeoutMs(), listener.host)) {
         case PendingRequest::Outcome::done:
             break;
         case PendingRequest::Outcome::quitting:
@@ -149,9 +152,9 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file
         if (read > 0 && file && !file->Write(pending.Data(), read))
             return BodyEnd::failed;
         received += read;
-        if (progress)
-            progress->OnRead(read);
-        if (!KeepGoing(host))
+        if (file)
+            listener.OnRead(received);
+        if (!listener.KeepGoing())
             return BodyEnd::quitting;
         if (read == 0)
             return BodyEnd::complete;
@@ -159,7 +162,7 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file
 }
 
 int CHTTPDown::Download(const std::string& address, const std::string& localPath,
-                        DownloadHost* host, DownloadProgress* progress)
+                        const Listener& listener)
 {
     std::memset(m_szHost, 0, sizeof m_szHost);
     std::memset(m_szObject, 0, sizeof m_szObject);
@@ -177,7 +180,7 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     // Declared before the staged file, so the local file is closed before the handles.
     const CloseOnExit closeHandles{*this};
     PendingRequest* pending = nullptr;
-    switch (ConnectAndSend(pending, host)) {
+    switch (ConnectAndSend(pending, listener)) {
     case Sent::failed:
         return 0;
     case Sent::quitting:
@@ -200,14 +203,14 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
 
     StagedFile file(localPath);
     if (!file.Create()) {
-        AfxMessageBox("CreateFile[" + localPath + "] Fail!");
+        Report("CreateFile[" + localPath + "] Fail!");
         return 0;
     }
 
     if (status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) {
         // No credentials are ever sent: empty the response, then give up.
         std::uint64_t drained = 0;
-        ReadBody(*pending, nullptr, host, nullptr, drained);
+        ReadBody(*pending, nullptr, listener, drained);
         return 0;
     }
     if (!success)
@@ -219,7 +222,7 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
         return 0;
 
     std::uint64_t received = 0;
-    switch (ReadBody(*pending, &file, host, progress, received)) {
+    switch (ReadBody(*pending, &file, listener, received)) {
     case BodyEnd::quitting:
         return 1;
     case BodyEnd::failed:

@@ -2,13 +2,16 @@
 // mode, waited for on the caller's thread with a bound) and stores it under a local name.
 //
 // Two forms share one implementation:
-//   - the launcher's (constructed with a DownloadHost): pumps the host's messages after
-//     every read, stops when the application quits, and drives the panel's progress
-//     when asked to;
-//   - the bootstrap's (default-constructed): no progress, no message pump, no quit test.
+//   - the launcher's (constructed with a DownloadHost): asks the host after every read,
+//     and while it waits, whether to go on, and tells it how many bytes arrived when
+//     asked to show progress;
+//   - the bootstrap's (without a host): no progress, no message pump, no quit test.
+// Both report their failures through the report hook they are given; the program shows
+// them (the downloader has no window of its own).
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 
 #include <windows.h>
@@ -17,14 +20,17 @@
 #include "common/http/InternetHandle.h"
 
 class DownloadHost;
-class DownloadProgress;
 class PendingRequest;
 class StagedFile;
 
+// Receives each of the downloader's messages, to show it to the player and return when
+// it has been seen.
+using DownloadReport = std::function<void(const std::string& message)>;
+
 class CHTTPDown {
 public:
-    CHTTPDown() noexcept;                           // the bootstrap's form
-    explicit CHTTPDown(DownloadHost& host) noexcept; // the launcher's form
+    explicit CHTTPDown(DownloadReport report) noexcept;             // the bootstrap's form
+    CHTTPDown(DownloadHost& host, DownloadReport report) noexcept;  // the launcher's form
     virtual ~CHTTPDown();
 
     CHTTPDown(const CHTTPDown&) = delete;
@@ -40,16 +46,15 @@ public:
     //     replaced). A body without a length is refused, since its end cannot be told
     //     from a cut connection;
     //   - the server announced a length of 0: localPath is not touched;
-    //   - the application began quitting during the body (launcher form): the partial
-    //     body is discarded and localPath is not touched; the host's ReleasePatchData()
-    //     has run.
+    //   - the host said not to go on (launcher form: the application is quitting): the
+    //     partial body is discarded and localPath is not touched.
     // Returns 0 on every failure, and localPath is then exactly as it was. A server that
     // stays silent for StallTimeoutMs() while the request is sent or the body is read is
     // a failure too; the launcher's form dispatches the host's messages meanwhile. The body is
     // written to localPath + ".kvlpart" and put in place only at the end; that file never
     // outlives the call.
     //
-    // Messages (AfxMessageBox, OK only): "NotInternetOpen", "NotInternetConnect",
+    // Messages, through the report hook: "NotInternetOpen", "NotInternetConnect",
     // "NotOpenRequest", "CreateFile[<localPath>] Fail!". Every other failure is silent.
     //
     // Throws CFileException when localPath exists and cannot be replaced, for example
@@ -58,7 +63,7 @@ public:
     // Every handle is closed and the partial file deleted before the exception leaves.
     //
     // `expectedSize` is the byte count that stands for 100 % on the current-file bar;
-    // `showProgress` drives the panel's bars and percent text (and g_nLastPercent).
+    // with `showProgress` the host hears of every read (DownloadHost::OnBytesArrived).
     // Without a host this form behaves as the bootstrap's.
     int DownloadFile(const std::string& address, const std::string& localPath,
                      std::uint32_t expectedSize, bool showProgress);
@@ -72,14 +77,22 @@ private:
     enum class Sent { sent, quitting, failed };
     struct CloseOnExit;
 
-    explicit CHTTPDown(DownloadHost* host) noexcept;
-    int Download(const std::string& address, const std::string& localPath, DownloadHost* host,
-                 DownloadProgress* progress);
+    // What one download tells and asks of the host: nothing without one.
+    struct Listener {
+        DownloadHost* host;
+        std::uint32_t expectedSize;
+        bool showProgress;
+        void OnRead(std::uint64_t received) const;
+        bool KeepGoing() const;
+    };
+
+    CHTTPDown(DownloadHost* host, DownloadReport report) noexcept;
+    int Download(const std::string& address, const std::string& localPath, const Listener& listener);
     // Opens the handles and sends the request; `pending` then belongs to the request handle.
-    Sent ConnectAndSend(PendingRequest*& pending, DownloadHost* host);
+    Sent ConnectAndSend(PendingRequest*& pending, const Listener& listener);
     // Reads the body to its end into `file` (none: the body is discarded).
-    BodyEnd ReadBody(PendingRequest& pending, StagedFile* file, DownloadHost* host, DownloadProgress* progress,
-                     std::uint64_t& received);
+    BodyEnd ReadBody(PendingRequest& pending, StagedFile* file, const Listener& listener, std::uint64_t& received);
+    void Report(const std::string& message) const;
 
     char m_szAddress[512];
     char m_szHost[256];
@@ -92,4 +105,5 @@ private:
     InternetHandle m_hRequest;
 
     DownloadHost* m_pHost;
+    DownloadReport m_report;
 };

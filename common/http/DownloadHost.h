@@ -1,28 +1,20 @@
-// What the launcher's form of the downloader needs from the program around it: the main
-// window's message pump and patch data, its byte totals, and the panel's progress
-// display. The launcher's main window implements it; the bootstrap has none. Portable.
+// What the launcher's form of the downloader tells the program around it, and asks of
+// it, between the reads of a body. The launcher's patch cycle implements it; the
+// bootstrap has none. Portable.
 #pragma once
 
 #include <cstdint>
-#include <string>
 
 class DownloadHost {
 public:
-    // Dispatches every waiting window message. False once the application is quitting;
-    // from then on every call returns false.
-    virtual bool PumpWaitingMessages() = 0;
-    // Deletes the temporary update list and empties the list of files to fetch.
-    virtual void ReleasePatchData() = 0;
-
-    // Sum of the archive sizes of every file in the update list (m_nTotalBytes).
-    virtual std::uint32_t GetTotalBytes() const = 0;
-    // Sum of the archive sizes of the files already applied in this pass (m_nDoneBytes).
-    virtual std::uint32_t GetDoneBytes() const = 0;
-
-    // The panel's current-file bar, overall bar and percent label.
-    virtual void SetFileProgress(int percent) = 0;
-    virtual void SetTotalProgress(int percent) = 0;
-    virtual void SetPercentText(const std::string& text) = 0;
+    // After every read of a download that shows progress, also after one of 0 bytes:
+    // `fileBytes` of the body have arrived so far, of the `expectedSize` that the caller
+    // named for the whole file.
+    virtual void OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize) = 0;
+    // After every read: whether to go on. False once the application is quitting, and on
+    // every later call; the download then ends at once. The host has then given up its
+    // own work too (the launcher's list of files to fetch).
+    virtual bool KeepGoing() = 0;
 
 protected:
     ~DownloadHost() = default;

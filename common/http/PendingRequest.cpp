@@ -78,10 +78,8 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
             woke = ::MsgWaitForMultipleObjects(1, &completed, FALSE, left < kPumpSliceMs ? left : kPumpSliceMs,
                                                QS_ALLINPUT);
             if (woke != WAIT_OBJECT_0) {
-                if (!host->PumpWaitingMessages()) {
-                    host->ReleasePatchData();
+                if (!host->KeepGoing())
                     return Outcome::quitting;
-                }
                 continue;
             }
         } else {

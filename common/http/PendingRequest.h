@@ -36,8 +36,8 @@ public:
     enum class Outcome { done, failed, stalled, quitting };
 
     // Waits for the operation just started (its call failed with ERROR_IO_PENDING) to
-    // complete. `host` (may be null): its messages are dispatched meanwhile, and a false
-    // PumpWaitingMessages() ends the wait with `quitting`, after ReleasePatchData().
+    // complete. `host` (may be null) is asked meanwhile whether to go on (its window's
+    // messages are dispatched so); a false KeepGoing() ends the wait with `quitting`.
     // `stalled` when nothing completed within `timeoutMs`.
     Outcome Await(DWORD timeoutMs, DownloadHost* host);
 

@@ -26,7 +26,7 @@ void DeleteCodePage949File(const char* name)
 
 void CZervaKVLDlg::StartGame()
 {
-    if (!m_bReady) {
+    if (!m_cycle.IsReady()) {
         AfxMessageBox("You Can Start Game After Download Complete!");
         return;
     }

@@ -2,6 +2,7 @@
 
 #include <shellapi.h>
 
+#include "framework/AfxMessageBox.h"
 #include "framework/CWinApp.h"
 #include "framework/DeviceContexts.h"
 #include "launcher/res/resource.h"
@@ -10,12 +11,12 @@
 #include "launcher/ui/Skin.h"
 
 CZervaKVLDlg::CZervaKVLDlg()
-    : CDialog(IDD_ZERVAKVL_DIALOG), PatchCycle(static_cast<PatchView&>(*this)),
+    : CDialog(IDD_ZERVAKVL_DIALOG),
       m_hIcon(::LoadIconW(AfxGetInstanceHandle(), MAKEINTRESOURCEW(IDR_MAINFRAME)))
 {
 }
 
-CZervaKVLDlg::~CZervaKVLDlg() { ReleasePatchData(); }
+CZervaKVLDlg::~CZervaKVLDlg() { m_cycle.ReleasePatchData(); }
 
 BOOL CZervaKVLDlg::OnInitDialog()
 {
@@ -30,7 +31,7 @@ BOOL CZervaKVLDlg::OnInitDialog()
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
-    InitServerStrings();
+    m_cycle.InitServerStrings(CycleConfig(BuiltInPatchConfig()));
     InitChildWindows();
     SetTimer(kStartTimer, 1000);
     return TRUE;
@@ -68,10 +69,12 @@ bool CZervaKVLDlg::PumpWaitingMessages()
     return true;
 }
 
+void CZervaKVLDlg::ShowMessage(const std::string& text) { AfxMessageBox(text); }
+
 void CZervaKVLDlg::RunCycle()
 {
-    while (m_nStep >= 0) {
-        RunPatchStep(m_nStep);
+    while (m_cycle.CurrentStep() != PatchCycle::STEP_STOPPED) {
+        m_cycle.RunPatchStep(m_cycle.CurrentStep());
         if (!PumpWaitingMessages())
             break;
     }
@@ -80,7 +83,7 @@ void CZervaKVLDlg::RunCycle()
 void CZervaKVLDlg::RestartPatchCycle()
 {
     m_wndPanel.EnableStart(false);
-    BeginRecheck();
+    m_cycle.BeginRecheck();
     SetStatusText("Check Files.. ");
     RunCycle();
 }
@@ -135,7 +138,7 @@ bool CZervaKVLDlg::OnTimer(UINT_PTR id)
 {
     // One-shot: the first tick starts the only timer-driven cycle of the run.
     KillTimer(id);
-    m_nStep = 0;
+    m_cycle.BeginCycle();
     RunCycle();
     return false;
 }

@@ -1,5 +1,5 @@
-// The launcher's main window: a borderless skinned popup that owns the whole patch-cycle
-// state (through PatchCycle), the floating panel and the close button. One second after
+// The launcher's main window: a borderless skinned popup that owns the patch cycle (and
+// with it the whole patch-cycle state), the floating panel and the close button. One second after
 // it opens, a one-shot timer runs the patch cycle on this thread, step by step, with the
 // window's messages dispatched between steps.
 #pragma once
@@ -12,7 +12,7 @@
 #include "launcher/ui/FloatDlg3.h"
 #include "launcher/ui/ImageButton.h"
 
-class CZervaKVLDlg : public CDialog, private PatchView, private PanelOwner, public PatchCycle {
+class CZervaKVLDlg : public CDialog, private PatchView, private PanelOwner {
 public:
     CZervaKVLDlg();
     ~CZervaKVLDlg() override;
@@ -46,7 +46,7 @@ private:
     bool OnWindowPosChanged();
     bool OnPaint();
 
-    // PatchView: the panel's display operations.
+    // PatchView: the panel's display operations and the message box.
     void SetStatusText(const std::string& text) override { m_wndPanel.SetStatusText(text); }
     void SetPercentText(const std::string& text) override { m_wndPanel.SetPercentText(text); }
     void ShowPercent(bool show) override { m_wndPanel.ShowPercent(show); }
@@ -58,15 +58,17 @@ private:
         m_wndPanel.EnableCommands(true);
         m_wndPanel.EnableStart(false);
     }
+    void ShowMessage(const std::string& text) override;
 
     // PanelOwner. The panel's commands also act after a cycle that stopped for want of
     // the patch information, whose status line asks for File Check.
-    bool IsReady() const override { return m_bReady != 0 || AwaitsRetry(); }
+    bool IsReady() const override { return m_cycle.IsReady() || m_cycle.AwaitsRetry(); }
     void CloseLauncher() override { Quit(); }
 
     HICON m_hIcon;
     ImageButton m_btnStart;
     ImageButton m_btnClose;
     FloatDlg3 m_wndPanel;
+    PatchCycle m_cycle{static_cast<PatchView&>(*this)};
     bool m_bQuitSeen = false;
 };

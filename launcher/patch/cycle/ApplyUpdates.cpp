@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include "framework/AfxMessageBox.h"
 #include "framework/CFile.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -69,7 +68,7 @@ void PatchCycle::ApplyUpdates()
         if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
-            AfxMessageBox("Can not DownloadFile!!!");
+            m_view.ShowMessage("Can not DownloadFile!!!");
             AwaitRetry();
             return;
         }
@@ -92,10 +91,8 @@ void PatchCycle::ApplyUpdates()
         m_nDoneBytes += downloadSize;
         m_view.SetTotalProgress(static_cast<int>(static_cast<double>(m_nDoneBytes) / m_nTotalBytes * 100.0));
         ++m_itCurrent;
-        if (!m_host.PumpWaitingMessages()) {
-            ReleasePatchData();
+        if (!m_host.KeepGoing())
             break;
-        }
     }
     EndApplyPass(m_host.Quitting(), incomplete);
 }
@@ -115,7 +112,7 @@ void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
         // A listed file is not in place: the game must not start on this folder.
         AwaitRetry();
     } else {
-        m_bReady = 1;
+        m_bReady = true;
         m_view.EnableCommands(true);
     }
     RemoveStaleFiles();

@@ -1,7 +1,6 @@
 // Step 3 of the patch cycle: one line of the update list per call.
 #include <memory>
 
-#include "framework/AfxMessageBox.h"
 #include "launcher/patch/info/EntryLine.h"
 #include "launcher/patch/compare/FileComparison.h"
 #include "launcher/patch/info/FolderOfPath.h"
@@ -38,7 +37,7 @@ void PatchCycle::ScanListLine()
     if (m_bAllFiles) {
         if (!m_bInAllFiles) {
             if (HasAllFilesMarker(line))
-                m_bInAllFiles = 1;
+                m_bInAllFiles = true;
             return;
         }
         if (const auto entry = SplitEntryLine(line))
@@ -56,8 +55,8 @@ void PatchCycle::ScanListLine()
             m_nStep = STEP_FINISH;
             break;
         case SectionMarker::NewFiles:
-            m_bTakeSection = 1;
-            m_bReplaceMode = 1;
+            m_bTakeSection = true;
+            m_bReplaceMode = true;
             break;
         case SectionMarker::Version:
             m_bTakeSection = m_nLocalVersion < marker.version;
@@ -110,6 +109,6 @@ void PatchCycle::AddEntry(const EntryLine& entry)
     // business, so the entry stays listed either way.
     if (const auto folder = FolderOfPath(entry.localPath, IsAnsiLeadByte)) {
         if (!MakeFolders(*folder))
-            AfxMessageBox("Cannot Create Folder [" + *folder + "]!");
+            m_view.ShowMessage("Cannot Create Folder [" + *folder + "]!");
     }
 }

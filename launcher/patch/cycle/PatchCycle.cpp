@@ -1,16 +1,14 @@
 #include "launcher/patch/cycle/PatchCycle.h"
 
-#include "common/http/DownloadProgress.h"
-#include "framework/AfxMessageBox.h"
-#include "kvl_settings.h"
+#include "launcher/patch/compare/MakeFolders.h"
+#include "launcher/patch/compare/StaleFiles.h"
+#include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/info/InfoLineReader.h"
 #include "launcher/patch/info/InstalledVersion.h"
 #include "launcher/patch/info/KvlVersion.h"
-#include "launcher/patch/cycle/LocalFiles.h"
-#include "launcher/patch/compare/MakeFolders.h"
 #include "launcher/patch/info/PatchInfoNames.h"
-#include "launcher/patch/compare/StaleFiles.h"
 #include "launcher/patch/info/VersionFile.h"
+#include "launcher/patch/progress/DownloadProgress.h"
 
 namespace {
 // Expected sizes for the information files; with progress off they only stand in.
@@ -22,27 +20,34 @@ constexpr const char* kNoPatchInfo = "Cannot get the patch information. Press Fi
 }  // namespace
 
 PatchCycle::PatchCycle(PatchView& view)
-    : m_strListTemp(PatchInfo::kFetchedList), m_strVersionTemp(PatchInfo::kFetchedVersion), m_view(view)
+    : m_view(view), m_strListTemp(PatchInfo::kFetchedList), m_strVersionTemp(PatchInfo::kFetchedVersion),
+      m_download(m_host, [&view](const std::string& message) { view.ShowMessage(message); })
 {
 }
 
-bool PatchCycle::CycleHost::PumpWaitingMessages()
+void PatchCycle::CycleHost::OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize)
+{
+    ShowDownloadProgress(m_cycle.m_view, {fileBytes, expectedSize, m_cycle.m_nDoneBytes, m_cycle.m_nTotalBytes});
+}
+
+bool PatchCycle::CycleHost::KeepGoing()
 {
     if (!m_cycle.m_view.PumpWaitingMessages())
         m_bQuitting = true;
+    if (m_bQuitting)
+        m_cycle.ReleasePatchData();
     return !m_bQuitting;
 }
 
-void PatchCycle::InitServerStrings()
+void PatchCycle::InitServerStrings(const CycleConfig& config)
 {
-    m_strHost = std::string(KVL_PATCH_HOST) + "/";
-    m_strRegKey = "SOFTWARE\\Tandro\\KVL";
-    m_strBasePath = KVL_SERVER_BASE;
-    const std::string info = m_strHost + m_strBasePath + PatchInfo::kServerFolder;
-    m_strUrlVersion = info + PatchInfo::kServerVersion;
-    m_strUrlKvlDat = info + PatchInfo::kServerKvlDat;
-    m_strUrlKvlExe = info + PatchInfo::kServerKvlExe;
-    m_strUrlUpdateList = info + PatchInfo::kServerUpdateList;
+    m_strHost = config.server.host;
+    m_strRegKey = config.server.regKey;
+    m_strBasePath = config.server.basePath;
+    m_strUrlVersion = config.urlVersion;
+    m_strUrlKvlDat = config.urlKvlDat;
+    m_strUrlKvlExe = config.urlKvlExe;
+    m_strUrlUpdateList = config.urlUpdateList;
 }
 
 void PatchCycle::ReleasePatchData()
@@ -54,14 +59,19 @@ void PatchCycle::ReleasePatchData()
     m_itCurrent = m_vecFiles.end();
 }
 
-BOOL PatchCycle::MakeFolders(const std::string& path) { return ::MakeFolders(path); }
+bool PatchCycle::MakeFolders(const std::string& path) { return ::MakeFolders(path) != FALSE; }
 
 void PatchCycle::RemoveStaleFiles() { ::RemoveStaleFiles(m_strRegKey); }
 
+void PatchCycle::BeginCycle()
+{
+    m_nStep = STEP_FETCH_INFO;
+}
+
 void PatchCycle::BeginRecheck()
 {
-    m_bReady = 0;
-    m_bRecheck = 1;
+    m_bReady = false;
+    m_bRecheck = true;
     m_nStep = STEP_OPEN_VERSION;
     g_nLastPercent = 0;
     m_nFileCount = 0;
@@ -71,17 +81,17 @@ void PatchCycle::BeginRecheck()
     // again beside the new ones, while the counters no longer include them.
     m_vecFiles.clear();
     m_itCurrent = m_vecFiles.end();
-    StartCycle();
+    ResetCycleState();
 }
 
-void PatchCycle::StartCycle()
+void PatchCycle::ResetCycleState()
 {
     m_nOpenFailures = 0;
     m_bListFetched = false;
     m_bAwaitsRetry = false;
 }
 
-void PatchCycle::RunPatchStep(int step)
+void PatchCycle::RunPatchStep(Step step)
 {
     switch (step) {
     case STEP_FETCH_INFO:
@@ -105,24 +115,28 @@ void PatchCycle::RunPatchStep(int step)
     case STEP_OPEN_LIST_DELTA:
         OpenList(false);
         break;
-    default:
+    case STEP_STOPPED:
         break;
     }
 }
 
 PatchCycle::Fetched PatchCycle::FetchWorkingFile(const std::string& address, const std::string& localName,
-                                                 std::uint32_t expectedSize)
+                                                 std::uint32_t expectedSize, const char* failureMessage)
 {
     DeleteLocalFile(localName);
     const int stored = m_download.DownloadFile(address, localName, expectedSize, false);
     if (m_host.Quitting())
         return Fetched::quitting;
-    return stored ? Fetched::stored : Fetched::failed;
+    if (!stored) {
+        m_view.ShowMessage(failureMessage);
+        return Fetched::failed;
+    }
+    return Fetched::stored;
 }
 
 void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
 {
-    AfxMessageBox(message);
+    m_view.ShowMessage(message);
     if (++m_nOpenFailures < kMaxOpenAttempts) {
         m_nStep = retryStep;
         return;
@@ -134,7 +148,7 @@ void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
 
 void PatchCycle::AwaitRetry()
 {
-    m_bReady = 0;
+    m_bReady = false;
     m_bAwaitsRetry = true;
     m_view.OfferRecheck();
 }
@@ -142,26 +156,14 @@ void PatchCycle::AwaitRetry()
 void PatchCycle::FetchInfo()
 {
     m_view.SetStatusText("Check Files.. ");
-    StartCycle();
-    switch (FetchWorkingFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize)) {
-    case Fetched::quitting:
+    ResetCycleState();
+    if (FetchWorkingFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Open Version File!") == Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;
-    case Fetched::failed:
-        AfxMessageBox("Cannot Open Version File!");
-        break;
-    case Fetched::stored:
-        break;
     }
-    switch (FetchWorkingFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize)) {
-    case Fetched::quitting:
+    if (FetchWorkingFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize, "Cannot Open KVL.dat File!") == Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;
-    case Fetched::failed:
-        AfxMessageBox("Cannot Open KVL.dat File!");
-        break;
-    case Fetched::stored:
-        break;
     }
 
     m_nLocalVersion = ReadInstalledVersion(PatchInfo::kAppliedList);
@@ -180,15 +182,10 @@ void PatchCycle::OpenVersion()
     // After step 0 the file is fresh; a re-check, and every try after a failed one,
     // fetches it again.
     if (m_bRecheck || m_nOpenFailures > 0) {
-        switch (FetchWorkingFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize)) {
-        case Fetched::quitting:
+        if (FetchWorkingFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Download Version File!") ==
+            Fetched::quitting) {
             m_nStep = STEP_STOPPED;
             return;
-        case Fetched::failed:
-            AfxMessageBox("Cannot Download Version File!");
-            break;
-        case Fetched::stored:
-            break;
         }
     }
     if (!InfoLineReader::Open(m_fileVersion, m_strVersionTemp)) {
@@ -218,23 +215,20 @@ void PatchCycle::Decide()
         m_nStep = STEP_OPEN_LIST_DELTA;
     } else {
         m_nStep = STEP_OPEN_LIST_FULL;
-        m_bAllFiles = 1;
     }
 }
 
 void PatchCycle::OpenList(bool fullComparison)
 {
     const Step self = fullComparison ? STEP_OPEN_LIST_FULL : STEP_OPEN_LIST_DELTA;
+    // The scan's kind belongs to the step that opens its list.
+    if (fullComparison)
+        m_bAllFiles = true;
     m_bListFetched = false;
-    switch (FetchWorkingFile(m_strUrlUpdateList, m_strListTemp, kUpdateListSize)) {
-    case Fetched::quitting:
+    if (FetchWorkingFile(m_strUrlUpdateList, m_strListTemp, kUpdateListSize, "Cannot Open Notifymsg File!") ==
+        Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;
-    case Fetched::failed:
-        AfxMessageBox("Cannot Open Notifymsg File!");
-        break;
-    case Fetched::stored:
-        break;
     }
     if (!InfoLineReader::Open(m_fileList, m_strListTemp)) {
         OnInfoNotOpened("Cannot Open Update List File!", self);
@@ -244,10 +238,10 @@ void PatchCycle::OpenList(bool fullComparison)
     m_bListFetched = true;
     InfoLineReader::SkipLines(m_fileList, 6);
     if (fullComparison) {
-        m_bInAllFiles = 0;
+        m_bInAllFiles = false;
     } else {
-        m_bTakeSection = 0;
-        m_bReplaceMode = 0;
+        m_bTakeSection = false;
+        m_bReplaceMode = false;
     }
     m_nStep = STEP_SCAN_LIST;
 }
@@ -260,7 +254,7 @@ void PatchCycle::Finish()
         m_view.SetTotalProgress(100);
         m_view.SetPercentText("100%");
         m_view.ShowPercent(false);
-        m_bReady = 1;
+        m_bReady = true;
         m_view.EnableCommands(true);
         InstallFetchedInfo();
         RemoveStaleFiles();
@@ -287,7 +281,7 @@ void PatchCycle::InstallFetchedInfo()
 
 void PatchCycle::ClearCycleFlags()
 {
-    m_bRecheck = 0;
-    m_bAllFiles = 0;
-    m_bInAllFiles = 0;
+    m_bRecheck = false;
+    m_bAllFiles = false;
+    m_bInAllFiles = false;
 }

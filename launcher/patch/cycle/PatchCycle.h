@@ -1,23 +1,23 @@
 // The launcher's patch cycle: its state (the list of files to fetch, the counters, the
 // step of the state machine and its flags, the server addresses) and the state machine
-// itself, RunPatchStep. The main window derives from it and supplies the view: the
-// panel's display operations and the message pump.
+// itself, RunPatchStep. The main window owns one and supplies the view: the panel's
+// display operations, the message boxes and the message pump.
 //
 // A cycle runs 0 -> 1 -> 2, then 4 directly, or 5 or 6 -> 3 (once per line of the
-// update list) -> 4, and stops at -1. The first timer tick starts at 0, a re-check
-// (BeginRecheck) at 1.
+// update list) -> 4, and stops at -1. The first timer tick starts at 0 (BeginCycle), a
+// re-check (BeginRecheck) at 1. The state is the cycle's own: callers configure it,
+// start it, run its steps and read what it found.
 #pragma once
 
 #include <cstdint>
 #include <string>
 
-#include <windows.h>
-
 #include "common/http/CHTTPDown.h"
 #include "common/http/DownloadHost.h"
 #include "framework/CStdioFile.h"
-#include "launcher/patch/info/CUpdateEntry.h"
+#include "launcher/patch/cycle/CycleConfig.h"
 #include "launcher/patch/cycle/PatchView.h"
+#include "launcher/patch/info/CUpdateEntry.h"
 #include "launcher/patch/info/UpdateFileList.h"
 
 struct EntryLine;
@@ -40,73 +40,57 @@ public:
     static constexpr int kMaxOpenAttempts = 3;
 
     explicit PatchCycle(PatchView& view);
-    virtual ~PatchCycle() = default;
     PatchCycle(const PatchCycle&) = delete;
     PatchCycle& operator=(const PatchCycle&) = delete;
 
-    // Performs step `step` and stores the next one in m_nStep. Any other number does
-    // nothing. Messages are shown in the framework's message box; the panel shows the
-    // progress. Framework file errors (CFileException) pass through to the caller.
-    void RunPatchStep(int step);
+    // The patch server's addresses and the installation's key, before the first cycle.
+    void InitServerStrings(const CycleConfig& config);
 
+    // The first cycle of the run: step 0 is next.
+    void BeginCycle();
     // The state part of a re-check: the next cycle starts at step 1, fetches the version
     // file again and compares every published file. Empties m_vecFiles, so that the new
     // cycle fetches only what it found itself, and sets the counters and g_nLastPercent
     // to 0.
     void BeginRecheck();
 
+    // The step that runs next; STEP_STOPPED once the cycle has ended.
+    Step CurrentStep() const noexcept { return m_nStep; }
+    // Performs step `step` and stores the next one. Messages go to the view's message
+    // box, progress to its panel. Framework file errors (CFileException) and ZIP reader
+    // errors pass through to the caller.
+    void RunPatchStep(Step step);
+
+    // True once a cycle ended with the game folder checked: the game may start.
+    bool IsReady() const noexcept { return m_bReady; }
     // True when the last cycle stopped without every listed file in place: the version
     // file or the update list did not open after kMaxOpenAttempts tries, a download
-    // failed, or a file of the pass could not be put in place. Nothing runs, m_bReady is
-    // 0, and a re-check is what the player is asked for.
+    // failed, or a file of the pass could not be put in place. Nothing runs, the cycle is
+    // not ready, and a re-check is what the player is asked for.
     bool AwaitsRetry() const noexcept { return m_bAwaitsRetry; }
 
     // Deletes the fetched update list "temp.dat" and every entry of m_vecFiles.
     void ReleasePatchData();
 
-    // The patch server's addresses: host (a build setting) and the server paths.
-    void InitServerStrings();
-
-    // The folder chain for a file about to be fetched; TRUE when `path` names a folder.
-    BOOL MakeFolders(const std::string& path);
-    // Deletes the files the installed update list declares stale.
-    void RemoveStaleFiles();
-    // Fetches and unpacks every entry of m_vecFiles, then ends the cycle as ready.
-    void ApplyUpdates();
-
-    UpdateFileList m_vecFiles;
-    UpdateFileList::iterator m_itCurrent = m_vecFiles.end();
-    std::uint32_t m_nTotalBytes = 0;
-    std::uint32_t m_nDoneBytes = 0;
-    std::uint32_t m_nFileCount = 0;
-    std::uint8_t m_bTakeSection = 0;
-    std::uint8_t m_bReplaceMode = 0;
-    std::uint8_t m_bAllFiles = 0;
-    std::uint8_t m_bInAllFiles = 0;
-    int m_bReady = 0;
-    int m_nStep = STEP_STOPPED;
-    std::string m_strListTemp;
-    std::string m_strVersionTemp;
-    int m_bRecheck = 0;
-    int m_nLocalVersion = 0;
-    CStdioFile m_fileVersion;
-    CStdioFile m_fileList;
-    std::string m_strHost;
+    // What the cycle found so far, for the component tests and benchmarks.
+    const UpdateFileList& Files() const noexcept { return m_vecFiles; }
+    std::uint32_t FileCount() const noexcept { return m_nFileCount; }
+    std::uint32_t TotalBytes() const noexcept { return m_nTotalBytes; }
+    int LocalVersion() const noexcept { return m_nLocalVersion; }
+    bool Rechecking() const noexcept { return m_bRecheck; }
+    bool FullComparison() const noexcept { return m_bAllFiles; }
+    bool InAllFilesSection() const noexcept { return m_bInAllFiles; }
 
 private:
-    // What the downloader sees of the cycle: the view's pump and bars, the counters and
-    // ReleasePatchData. It remembers when the pump reported that the application is
-    // quitting, since the download then still returns 1.
+    // What the downloader sees of the cycle: the progress of the pass on the view's panel,
+    // and the view's pump. When the pump reports that the application is quitting, the
+    // patch data is released and the cycle remembers it, since the download then still
+    // returns 1.
     class CycleHost final : public DownloadHost {
     public:
         explicit CycleHost(PatchCycle& cycle) noexcept : m_cycle(cycle) {}
-        bool PumpWaitingMessages() override;
-        void ReleasePatchData() override { m_cycle.ReleasePatchData(); }
-        std::uint32_t GetTotalBytes() const override { return m_cycle.m_nTotalBytes; }
-        std::uint32_t GetDoneBytes() const override { return m_cycle.m_nDoneBytes; }
-        void SetFileProgress(int percent) override { m_cycle.m_view.SetFileProgress(percent); }
-        void SetTotalProgress(int percent) override { m_cycle.m_view.SetTotalProgress(percent); }
-        void SetPercentText(const std::string& text) override { m_cycle.m_view.SetPercentText(text); }
+        void OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize) override;
+        bool KeepGoing() override;
         bool Quitting() const noexcept { return m_bQuitting; }
 
     private:
@@ -114,21 +98,6 @@ private:
         bool m_bQuitting = false;
     };
 
-    CycleHost m_host{*this};
-
-public:
-    CHTTPDown m_download{m_host};
-    std::string m_strRegKey;
-    std::string m_strBasePath;
-    std::string m_strUrlVersion;
-    std::string m_strUrlKvlDat;
-    std::string m_strUrlKvlExe;
-    std::string m_strUrlUpdateList;
-
-protected:
-    PatchView& m_view;
-
-private:
     enum class Fetched { stored, failed, quitting };
 
     // The steps.
@@ -146,11 +115,18 @@ private:
     // when that differs.
     void ConsiderEntry(const EntryLine& entry);
     void AddEntry(const EntryLine& entry);
+    // The folder chain for a file about to be fetched; true when `path` names a folder.
+    bool MakeFolders(const std::string& path);
+    // Deletes the files the installed update list declares stale.
+    void RemoveStaleFiles();
+    // Fetches and unpacks every entry of m_vecFiles, then ends the cycle as ready.
+    void ApplyUpdates();
 
     // Fetches `address` to the working file `localName` without progress. The working
     // file is deleted first, so that after a failure nothing old or partial is read as
-    // this cycle's.
-    Fetched FetchWorkingFile(const std::string& address, const std::string& localName, std::uint32_t expectedSize);
+    // this cycle's. A failure shows `failureMessage`.
+    Fetched FetchWorkingFile(const std::string& address, const std::string& localName, std::uint32_t expectedSize,
+                             const char* failureMessage);
     // Shows `message` for a version file or update list that did not open, and either
     // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
     void OnInfoNotOpened(const char* message, Step retryStep);
@@ -158,7 +134,7 @@ private:
     // Check acts.
     void AwaitRetry();
     // State every cycle starts from.
-    void StartCycle();
+    void ResetCycleState();
     // Ends a successful cycle: the fetched version file and update list become the
     // applied ones. The update list only when this cycle fetched it.
     void InstallFetchedInfo();
@@ -167,6 +143,36 @@ private:
     // The finishing steps of the download-and-apply pass. After a quit, or when a file
     // could not be put in place, the fetched version file and list are not applied.
     void EndApplyPass(bool quitting, bool incomplete);
+
+    PatchView& m_view;
+    CycleHost m_host{*this};
+
+    UpdateFileList m_vecFiles;
+    UpdateFileList::iterator m_itCurrent = m_vecFiles.end();
+    std::uint32_t m_nTotalBytes = 0;
+    std::uint32_t m_nDoneBytes = 0;
+    std::uint32_t m_nFileCount = 0;
+    bool m_bTakeSection = false;
+    bool m_bReplaceMode = false;
+    bool m_bAllFiles = false;
+    bool m_bInAllFiles = false;
+    bool m_bReady = false;
+    Step m_nStep = STEP_STOPPED;
+    std::string m_strListTemp;
+    std::string m_strVersionTemp;
+    bool m_bRecheck = false;
+    int m_nLocalVersion = 0;
+    CStdioFile m_fileVersion;
+    CStdioFile m_fileList;
+
+    CHTTPDown m_download;
+    std::string m_strHost;
+    std::string m_strRegKey;
+    std::string m_strBasePath;
+    std::string m_strUrlVersion;
+    std::string m_strUrlKvlDat;
+    std::string m_strUrlKvlExe;
+    std::string m_strUrlUpdateList;
 
     int m_nOpenFailures = 0;      // tries in a row at the current information file
     bool m_bListFetched = false;  // "temp.dat" holds this cycle's update list

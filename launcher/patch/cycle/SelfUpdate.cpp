@@ -1,7 +1,6 @@
 // Step 0's refresh of KVL.exe, the program the player starts, when the published
 // version in "tempKVL.dat" differs from the installed one in "KVL.dat".
 #include "common/http/VerifyCodeSignature.h"
-#include "framework/AfxMessageBox.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -12,11 +11,10 @@ constexpr std::uint32_t kKvlExeSize = 2944;
 
 bool PatchCycle::RefreshKvlExe()
 {
-    switch (FetchWorkingFile(m_strUrlKvlExe, PatchInfo::kFetchedKvlExe, kKvlExeSize)) {
+    switch (FetchWorkingFile(m_strUrlKvlExe, PatchInfo::kFetchedKvlExe, kKvlExeSize, "Cannot Open TempKVL.exe!")) {
     case Fetched::quitting:
         return false;
     case Fetched::failed:
-        AfxMessageBox("Cannot Open TempKVL.exe!");
         return true;
     case Fetched::stored:
         break;

@@ -5,8 +5,7 @@
 
 namespace PatchInfo {
 
-// Below the server folder ("KVLClientPatch/LIVE1/").
-inline constexpr const char* kServerFolder = "Patchinfo/";
+// In the server's information folder (PatchConfig::InfoAddress).
 inline constexpr const char* kServerVersion = "Version.dat";
 inline constexpr const char* kServerKvlDat = "KVL.dat";
 inline constexpr const char* kServerKvlExe = "KVL.exe";

@@ -15,11 +15,10 @@
 #include <gtest/gtest.h>
 
 #include "common/http/DownloadHost.h"
-#include "common/http/DownloadProgress.h"
 #include "common/http/PendingRequest.h"
 #include "common/http/StagedFile.h"
-#include "framework/AfxMessageBox.h"
 #include "framework/AppName.h"
+#include "launcher/patch/progress/DownloadProgress.h"
 #include "tests/support/TestFiles.h"
 #include "framework/CFileException.h"
 #include "framework/WinHandles.h"
@@ -76,13 +75,14 @@ protected:
         RemoveFolder();
         ::CreateDirectoryA(m_folder.c_str(), nullptr);
         m_target = m_folder + "\\target.dat";
-        MessageBoxRecorder::Start();
         g_nLastPercent = 0;
     }
-    void TearDown() override
+    void TearDown() override { RemoveFolder(); }
+
+    // The report hook: the downloader's messages, recorded in m_messages.
+    DownloadReport Recorder()
     {
-        MessageBoxRecorder::Stop();
-        RemoveFolder();
+        return [this](const std::string& message) { m_messages.push_back(message); };
     }
 
     // An earlier copy of the target, read-only as the game's files often are.
@@ -106,6 +106,7 @@ protected:
     static constexpr const char* kOldContent = "the player's earlier copy";
     std::string m_folder;
     std::string m_target;
+    std::vector<std::string> m_messages;
 
 private:
     void RemoveFolder()
@@ -125,26 +126,30 @@ private:
     }
 };
 
-// Records what the launcher's form asks of its host; quits at a chosen pump call.
-class RecordingHost : public DownloadHost {
+// Records what the launcher's form tells and asks its host; quits at a chosen call of
+// KeepGoing. Shows the progress as the launcher's panel would, so that the figures the
+// player sees are checked on real downloads.
+class RecordingHost : public DownloadHost, public ProgressBars {
 public:
-    bool PumpWaitingMessages() override
+    void OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize) override
+    {
+        arrived.push_back(fileBytes);
+        ShowDownloadProgress(*this, {fileBytes, expectedSize, doneBytes, totalBytes});
+    }
+    bool KeepGoing() override
     {
         ++pumps;
         return quitAtPump == 0 || pumps < quitAtPump;
     }
-    void ReleasePatchData() override { ++releases; }
-    std::uint32_t GetTotalBytes() const override { return totalBytes; }
-    std::uint32_t GetDoneBytes() const override { return doneBytes; }
     void SetFileProgress(int percent) override { fileBar.push_back(percent); }
     void SetTotalProgress(int percent) override { totalBar.push_back(percent); }
     void SetPercentText(const std::string& text) override { texts.push_back(text); }
 
     int quitAtPump = 0; // 0: never
     int pumps = 0;
-    int releases = 0;
     std::uint32_t totalBytes = 1;
     std::uint32_t doneBytes = 0;
+    std::vector<std::uint32_t> arrived;
     std::vector<int> fileBar;
     std::vector<int> totalBar;
     std::vector<std::string> texts;
@@ -164,17 +169,17 @@ class StoredTest : public DownloadTest, public ::testing::WithParamInterface<Sto
 TEST_P(StoredTest, BodyReplacesAReadOnlyTarget)
 {
     PlaceOldTarget();
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     ASSERT_EQ(down.DownloadFile(Fault(GetParam().route), m_target), 1);
     EXPECT_EQ(ReadWhole(m_target), ServedBody(GetParam().route));
     EXPECT_FALSE(IsReadOnly(m_target));
     EXPECT_FALSE(Exists(m_target + StagedFile::kSuffix));
-    EXPECT_TRUE(MessageBoxRecorder::Texts().empty());
+    EXPECT_TRUE(m_messages.empty());
 }
 
 TEST_P(StoredTest, BodyCreatesAMissingTarget)
 {
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     ASSERT_EQ(down.DownloadFile(Fault(GetParam().route), m_target), 1);
     EXPECT_EQ(ReadWhole(m_target), ServedBody(GetParam().route));
 }
@@ -190,7 +195,7 @@ INSTANTIATE_TEST_SUITE_P(
 TEST_F(DownloadTest, NginxServesThePatchTree)
 {
     const std::string root = Env("KVL_TEST_NGINX_ROOT");
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     for (const char* object : {"KVLClientPatch/LIVE1/Patchinfo/Version.dat",
                                "KVLClientPatch/LIVE1/Data/pack.dat.zip"}) {
         SCOPED_TRACE(object);
@@ -203,7 +208,7 @@ TEST_F(DownloadTest, NginxServesThePatchTree)
 
 TEST_F(DownloadTest, RequestBypassesCachesAndAsksForTheWholeObjectPath)
 {
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     ASSERT_EQ(down.DownloadFile(Fault("/nested/dir/file.dat"), m_target), 1);
     const auto requests = LoggedRequests("/nested/dir/file.dat");
     ASSERT_FALSE(requests.empty());
@@ -249,11 +254,11 @@ TEST_P(FailureTest, FailsAndLeavesTheTargetAsItWas)
         SCOPED_TRACE(existed ? "target existed" : "target missing");
         if (existed)
             PlaceOldTarget();
-        MessageBoxRecorder::Start();
-        CHTTPDown down;
+        m_messages.clear();
+        CHTTPDown down(Recorder());
         EXPECT_EQ(down.DownloadFile(Address(), m_target), 0);
         ExpectTargetUntouched(existed);
-        EXPECT_EQ(MessageBoxRecorder::Texts(), GetParam().messages);
+        EXPECT_EQ(m_messages, GetParam().messages);
         ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(m_target.c_str());
     }
@@ -286,7 +291,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(DownloadTest, TooLongAddressesNeverReachTheServer)
 {
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     const std::string object(256, 'o');
     EXPECT_EQ(down.DownloadFile(Fault("/" + object), m_target), 0);
     EXPECT_TRUE(LoggedRequests("/" + object).empty());
@@ -298,7 +303,7 @@ TEST_F(DownloadTest, TooLongAddressesNeverReachTheServer)
 
 TEST_F(DownloadTest, AnnouncedLengthZeroSucceedsWithoutTouchingTheTarget)
 {
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     EXPECT_EQ(down.DownloadFile(Fault("/empty.dat"), m_target), 1);
     ExpectTargetUntouched(false);
 
@@ -310,9 +315,9 @@ TEST_F(DownloadTest, AnnouncedLengthZeroSucceedsWithoutTouchingTheTarget)
 TEST_F(DownloadTest, UncreatableLocalFileIsReportedByItsName)
 {
     const std::string path = m_folder + "\\no such folder\\target.dat";
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     EXPECT_EQ(down.DownloadFile(Fault("/ok.dat"), path), 0);
-    EXPECT_EQ(MessageBoxRecorder::Texts(),
+    EXPECT_EQ(m_messages,
               std::vector<std::string>{"CreateFile[" + path + "] Fail!"});
 }
 
@@ -324,7 +329,7 @@ TEST_F(DownloadTest, TargetHeldOpenByAnotherProgramRaisesAFileError)
         ScopedHandle held(::CreateFileA(m_target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
                                         FILE_ATTRIBUTE_NORMAL, nullptr));
         ASSERT_TRUE(held);
-        CHTTPDown down;
+        CHTTPDown down(Recorder());
         EXPECT_THROW(down.DownloadFile(Fault("/ok.dat"), m_target), CFileException);
     }
     EXPECT_EQ(ReadWhole(m_target), kOldContent);
@@ -336,7 +341,7 @@ TEST_F(DownloadTest, StagedFileLeftByAnEarlierRunIsReplaced)
     const std::string staged = m_target + StagedFile::kSuffix;
     WriteWhole(staged, "left over from a crash");
     ::SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_READONLY);
-    CHTTPDown down;
+    CHTTPDown down(Recorder());
     ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target), 1);
     EXPECT_EQ(ReadWhole(m_target), ServedBody("/ok.dat"));
     EXPECT_FALSE(Exists(staged));
@@ -352,9 +357,8 @@ TEST_F(DownloadTest, QuittingDuringTheBodyReturns1AndDiscardsWhatArrived)
             PlaceOldTarget();
         RecordingHost host;
         host.quitAtPump = 2;
-        CHTTPDown down(host);
+        CHTTPDown down(host, Recorder());
         EXPECT_EQ(down.DownloadFile(Fault("/drip.dat"), m_target, 3000, true), 1);
-        EXPECT_EQ(host.releases, 1);
         EXPECT_EQ(host.pumps, 2) << "no read after the quit";
         ExpectTargetUntouched(existed);
         ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
@@ -369,7 +373,7 @@ TEST_F(DownloadTest, AStallEndsInTimeWhileTheWindowIsServed)
     for (const char* route : {"/stall.dat", "/stall-head.dat"}) {
         SCOPED_TRACE(route);
         RecordingHost host;
-        CHTTPDown down(host);
+        CHTTPDown down(host, Recorder());
         const ULONGLONG started = ::GetTickCount64();
         EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 8000, true), 0);
         const ULONGLONG took = ::GetTickCount64() - started;
@@ -385,10 +389,9 @@ TEST_F(DownloadTest, QuittingDuringAStallReturns1AtOnce)
 {
     RecordingHost host;
     host.quitAtPump = 5;
-    CHTTPDown down(host);
+    CHTTPDown down(host, Recorder());
     EXPECT_EQ(down.DownloadFile(Fault("/stall-head.dat"), m_target, 8000, true), 1);
     EXPECT_EQ(host.pumps, 5);
-    EXPECT_EQ(host.releases, 1);
     ExpectTargetUntouched(false);
 }
 
@@ -397,17 +400,15 @@ TEST_F(DownloadTest, CredentialRequestsAreDrainedWhilePumpingThenFail)
     for (const char* route : {"/auth.dat", "/proxy-auth.dat"}) {
         SCOPED_TRACE(route);
         RecordingHost pumping;
-        CHTTPDown down(pumping);
+        CHTTPDown down(pumping, Recorder());
         EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 5000, false), 0);
         EXPECT_GT(pumping.pumps, 0);
-        EXPECT_EQ(pumping.releases, 0);
 
         RecordingHost quitting;
         quitting.quitAtPump = 1;
-        CHTTPDown quitDown(quitting);
+        CHTTPDown quitDown(quitting, Recorder());
         EXPECT_EQ(quitDown.DownloadFile(Fault(route), m_target, 5000, false), 0);
         EXPECT_EQ(quitting.pumps, 1);
-        EXPECT_EQ(quitting.releases, 1);
         ExpectTargetUntouched(false);
     }
 }
@@ -417,7 +418,7 @@ TEST_F(DownloadTest, ProgressMovesAfterEveryReadOfAtMost1024Bytes)
     RecordingHost host;
     host.totalBytes = 20480;
     host.doneBytes = 10240;
-    CHTTPDown down(host);
+    CHTTPDown down(host, Recorder());
     // 100 % of the file bar stands for 102400 bytes, so one percent is 1024 bytes: a read
     // of more than 1024 bytes would move the bar by 2 at once.
     ASSERT_EQ(down.DownloadFile(Fault("/big.dat"), m_target, 102400, true), 1);
@@ -439,7 +440,7 @@ TEST_F(DownloadTest, OverallFigurePasses100WhenTheArchiveIsLargerThanListed)
 {
     RecordingHost host;
     host.totalBytes = 4000;
-    CHTTPDown down(host);
+    CHTTPDown down(host, Recorder());
     ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target, 1000, true), 1);
     EXPECT_EQ(host.fileBar.back(), 100);
     EXPECT_EQ(host.totalBar.back(), 125);
@@ -450,7 +451,7 @@ TEST_F(DownloadTest, UnknownExpectedSizeFillsOnlyTheFileBar)
 {
     RecordingHost host;
     host.totalBytes = 100000;
-    CHTTPDown down(host);
+    CHTTPDown down(host, Recorder());
     ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target, 0, true), 1);
     ASSERT_FALSE(host.fileBar.empty());
     for (int percent : host.fileBar)
@@ -462,7 +463,7 @@ TEST_F(DownloadTest, UnknownExpectedSizeFillsOnlyTheFileBar)
 TEST_F(DownloadTest, ProgressOffStillPumpsAndShowsNothing)
 {
     RecordingHost host;
-    CHTTPDown down(host);
+    CHTTPDown down(host, Recorder());
     ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target, 1, false), 1);
     EXPECT_GT(host.pumps, 0);
     EXPECT_TRUE(host.fileBar.empty());

@@ -19,6 +19,7 @@
 #include "common/http/HttpAddress.h"
 #include "common/http/InternetHandle.h"
 #include "framework/WinHandles.h"
+#include "launcher/patch/progress/DownloadProgress.h"
 
 namespace {
 double Seconds()
@@ -68,7 +69,7 @@ unsigned long long BareLoop(const std::string& address, const char* localPath)
 
 // A window like the launcher's panel: two progress bars and a percent label, with the
 // main window's message pump.
-class PanelHost : public DownloadHost {
+class PanelHost : public DownloadHost, public ProgressBars {
 public:
     explicit PanelHost(std::uint32_t totalBytes) : m_nTotalBytes(totalBytes)
     {
@@ -87,7 +88,11 @@ public:
     PanelHost(const PanelHost&) = delete;
     PanelHost& operator=(const PanelHost&) = delete;
 
-    bool PumpWaitingMessages() override
+    void OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize) override
+    {
+        ShowDownloadProgress(*this, {fileBytes, expectedSize, 0, m_nTotalBytes});
+    }
+    bool KeepGoing() override
     {
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
@@ -100,9 +105,6 @@ public:
         }
         return true;
     }
-    void ReleasePatchData() override {}
-    std::uint32_t GetTotalBytes() const override { return m_nTotalBytes; }
-    std::uint32_t GetDoneBytes() const override { return 0; }
     // Like the launcher's panel, a bar is only told a position it does not show yet.
     void SetFileProgress(int percent) override { SetBar(m_fileBar, m_nFilePos, percent); }
     void SetTotalProgress(int percent) override { SetBar(m_totalBar, m_nTotalPos, percent); }
@@ -142,7 +144,7 @@ int main(int argc, char** argv)
         return 1;
     }
     PanelHost host(static_cast<std::uint32_t>(bytes));
-    CHTTPDown down(host);
+    CHTTPDown down(host, [](const std::string& message) { std::fprintf(stderr, "message: %s\n", message.c_str()); });
 
     double bare = 0, launcher = 0;
     for (int i = 0; i < rounds; ++i) {

@@ -1,8 +1,9 @@
 // The panel of the patch benchmarks: it shows nothing and never quits, and keeps the last
-// status text, by which a benchmark tells how its run ended.
+// status text, by which a benchmark tells how its run ended, and the messages.
 #pragma once
 
 #include <string>
+#include <vector>
 
 #include "launcher/patch/cycle/PatchView.h"
 
@@ -15,7 +16,9 @@ public:
     void SetTotalProgress(int) override {}
     void EnableCommands(bool) override {}
     void OfferRecheck() override {}
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool PumpWaitingMessages() override { return true; }
 
     std::string status;
+    std::vector<std::string> messages;
 };

@@ -10,8 +10,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/http/DownloadProgress.h"
-#include "framework/AfxMessageBox.h"
+#include "launcher/patch/progress/DownloadProgress.h"
 
 std::string NginxHost() { return Env("KVL_TEST_NGINX_HOST"); }
 std::string FaultHost() { return Env("KVL_TEST_FAULT_HOST"); }
@@ -76,32 +75,20 @@ GameFolder::~GameFolder()
         RemoveTree(m_path);
 }
 
-RecordedBoxes::RecordedBoxes() { MessageBoxRecorder::Start(); }
-RecordedBoxes::~RecordedBoxes() { MessageBoxRecorder::Stop(); }
-const std::vector<std::string>& RecordedBoxes::Texts() const { return MessageBoxRecorder::Texts(); }
+CycleConfig NginxTree(const std::string& tree) { return TreeConfig(NginxHost(), tree); }
 
-void PointAt(PatchCycle& cycle, const std::string& tree)
-{
-    cycle.InitServerStrings();
-    cycle.m_strHost = NginxHost() + "/";
-    cycle.m_strBasePath = tree + "/KVLClientPatch/LIVE1/";
-    const std::string info = cycle.m_strHost + cycle.m_strBasePath + "Patchinfo/";
-    cycle.m_strUrlVersion = info + "Version.dat";
-    cycle.m_strUrlKvlDat = info + "KVL.dat";
-    cycle.m_strUrlKvlExe = info + "KVL.exe";
-    cycle.m_strUrlUpdateList = info + "UpdateList.dat";
-}
+void PointAt(PatchCycle& cycle, const std::string& tree) { cycle.InitServerStrings(NginxTree(tree)); }
 
 std::vector<int> RunSteps(PatchCycle& cycle, std::optional<int> stopBefore)
 {
-    std::vector<int> trail{cycle.m_nStep};
+    std::vector<int> trail{cycle.CurrentStep()};
     // Far more steps than any list here has lines: a cycle that never ends fails here.
-    for (int calls = 0; cycle.m_nStep >= 0 && calls < 100000; ++calls) {
-        if (stopBefore && cycle.m_nStep == *stopBefore)
+    for (int calls = 0; cycle.CurrentStep() != PatchCycle::STEP_STOPPED && calls < 100000; ++calls) {
+        if (stopBefore && cycle.CurrentStep() == *stopBefore)
             break;
-        cycle.RunPatchStep(cycle.m_nStep);
-        if (cycle.m_nStep != trail.back())
-            trail.push_back(cycle.m_nStep);
+        cycle.RunPatchStep(cycle.CurrentStep());
+        if (cycle.CurrentStep() != trail.back())
+            trail.push_back(cycle.CurrentStep());
     }
     return trail;
 }
@@ -109,7 +96,7 @@ std::vector<int> RunSteps(PatchCycle& cycle, std::optional<int> stopBefore)
 std::vector<std::string> ListedPaths(const PatchCycle& cycle)
 {
     std::vector<std::string> paths;
-    for (const auto& entry : cycle.m_vecFiles)
+    for (const auto& entry : cycle.Files())
         paths.push_back(entry->m_strLocalPath);
     return paths;
 }
@@ -117,8 +104,8 @@ std::vector<std::string> ListedPaths(const PatchCycle& cycle)
 void ExpectCountersMatchList(const PatchCycle& cycle)
 {
     std::uint32_t total = 0;
-    for (const auto& entry : cycle.m_vecFiles)
+    for (const auto& entry : cycle.Files())
         total += entry->m_nDownloadSize;
-    EXPECT_EQ(cycle.m_nFileCount, cycle.m_vecFiles.size());
-    EXPECT_EQ(cycle.m_nTotalBytes, total);
+    EXPECT_EQ(cycle.FileCount(), cycle.Files().size());
+    EXPECT_EQ(cycle.TotalBytes(), total);
 }

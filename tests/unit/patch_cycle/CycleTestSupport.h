@@ -11,6 +11,7 @@
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/cycle/PatchView.h"
 #include "tests/support/TestFiles.h"
+#include "tests/unit/patch_cycle/TreeConfig.h"
 
 std::string NginxHost();
 std::string FaultHost();
@@ -36,6 +37,7 @@ public:
     void SetTotalProgress(int percent) override { totalBar = percent; }
     void EnableCommands(bool enable) override { commandsEnabled = enable; }
     void OfferRecheck() override { recheckOffered = true; }
+    void ShowMessage(const std::string& text) override { messages.push_back(text); }
     // Reports quitting from call number quitAtPump on (0: never).
     bool PumpWaitingMessages() override { return quitAtPump == 0 || ++pumps < quitAtPump; }
 
@@ -43,6 +45,7 @@ public:
     bool EverShowed(const std::string& text) const;
 
     std::vector<std::string> statusTexts;
+    std::vector<std::string> messages;  // the message boxes' texts, oldest first
     std::string percentText;
     bool percentShown = true;
     int fileBar = -1;
@@ -68,24 +71,16 @@ private:
     std::string m_path;
 };
 
-// Message boxes recorded, not shown, while the object lives.
-class RecordedBoxes {
-public:
-    RecordedBoxes();
-    ~RecordedBoxes();
-    const std::vector<std::string>& Texts() const;
-};
-
-// Points every address of `cycle` at the tree `tree` on nginx (after InitServerStrings,
-// so that the rest of its settings are the launcher's own).
+// The configuration of the tree `tree` on nginx, and `cycle` pointed at it.
+CycleConfig NginxTree(const std::string& tree);
 void PointAt(PatchCycle& cycle, const std::string& tree);
 
-// Runs steps from cycle.m_nStep until the cycle stops, or until it is about to run
+// Runs steps from the cycle's current one until it stops, or until it is about to run
 // `stopBefore`. Returns the steps it passed through, each run of equal steps once,
 // ending with the step it stopped at.
 std::vector<int> RunSteps(PatchCycle& cycle, std::optional<int> stopBefore = std::nullopt);
 
-// The local paths of cycle.m_vecFiles, in list order.
+// The local paths of the cycle's list of files to fetch, in list order.
 std::vector<std::string> ListedPaths(const PatchCycle& cycle);
 
 // Checks that the counters describe exactly what m_vecFiles holds.

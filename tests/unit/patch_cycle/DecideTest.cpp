@@ -9,7 +9,7 @@
 
 #include <gtest/gtest.h>
 
-#include "common/http/DownloadProgress.h"
+#include "launcher/patch/progress/DownloadProgress.h"
 #include "launcher/patch/info/InstalledVersion.h"
 #include "tests/unit/patch_cycle/CycleTestSupport.h"
 
@@ -52,7 +52,6 @@ void PrintTo(const DecideCase& c, std::ostream* out) { *out << c.name; }
 class DecideTest : public ::testing::TestWithParam<DecideCase> {
 protected:
     GameFolder m_game;
-    RecordedBoxes m_boxes;
     RecordingView m_view;
     PatchCycle m_cycle{m_view};
 };
@@ -67,28 +66,28 @@ TEST_P(DecideTest, StepsAndState)
     const std::string listTarget = "/" + tree + "/KVLClientPatch/LIVE1/Patchinfo/UpdateList.dat";
     const int listRequests = NginxRequests(listTarget);
 
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     std::vector<int> steps = RunSteps(m_cycle, PatchCycle::STEP_FINISH);
-    EXPECT_EQ(m_cycle.m_nLocalVersion, c.installed.value_or(0));
+    EXPECT_EQ(m_cycle.LocalVersion(), c.installed.value_or(0));
     EXPECT_EQ(ListedPaths(m_cycle), c.listed);
     ExpectCountersMatchList(m_cycle);
     const bool fetchesFiles = !c.listed.empty();
-    EXPECT_EQ(m_cycle.m_nTotalBytes > 0, fetchesFiles);
+    EXPECT_EQ(m_cycle.TotalBytes() > 0, fetchesFiles);
 
     const std::vector<int> finish = RunSteps(m_cycle);
     steps.insert(steps.end(), finish.begin() + 1, finish.end());
     EXPECT_EQ(steps, c.steps);
-    EXPECT_TRUE(m_boxes.Texts().empty()) << m_boxes.Texts().front();
+    EXPECT_TRUE(m_view.messages.empty()) << m_view.messages.front();
 
     // The cycle ended well: ready, its flags cleared, the fetched files applied.
     EXPECT_EQ(m_view.Status(), fetchesFiles ? "Download Complete!" : "Start Game");
-    EXPECT_EQ(m_cycle.m_bReady, 1);
+    EXPECT_TRUE(m_cycle.IsReady());
     EXPECT_EQ(m_view.commandsEnabled, true);
     EXPECT_EQ(m_view.percentText, "100%");
     EXPECT_FALSE(m_view.percentShown);
     EXPECT_EQ(m_view.totalBar, 100);
-    EXPECT_EQ(m_cycle.m_bAllFiles, 0);
-    EXPECT_EQ(m_cycle.m_bInAllFiles, 0);
+    EXPECT_FALSE(m_cycle.FullComparison());
+    EXPECT_FALSE(m_cycle.InAllFilesSection());
     EXPECT_EQ(ReadWhole("version.dat"), PublishedVersionFile(c.published));
     const bool scanned = c.published >= c.installed.value_or(0);
     EXPECT_EQ(NginxRequests(listTarget) - listRequests, scanned ? 1 : 0);
@@ -116,7 +115,6 @@ INSTANTIATE_TEST_SUITE_P(
 class FinishTest : public ::testing::Test {
 protected:
     GameFolder m_game;
-    RecordedBoxes m_boxes;
     RecordingView m_view;
     PatchCycle m_cycle{m_view};
 };
@@ -126,12 +124,12 @@ TEST_F(FinishTest, ListedFilesOfSizeZeroAreNotFetched)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
     PointAt(m_cycle, "zerosize");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     RunSteps(m_cycle, PatchCycle::STEP_FINISH);
     EXPECT_EQ(ListedPaths(m_cycle), (Paths{"data\\a.txt", "data\\b.txt"}));
     RunSteps(m_cycle);
     EXPECT_EQ(m_view.Status(), "Start Game");
-    EXPECT_EQ(m_cycle.m_bReady, 1);
+    EXPECT_TRUE(m_cycle.IsReady());
     EXPECT_EQ(ReadInstalledVersion("UpdateList.dat"), 16);
 }
 
@@ -141,18 +139,17 @@ TEST_F(FinishTest, LargestInstalledVersion)
 {
     WriteWhole("UpdateList.dat", ListHeader(2147483647));
     PointAt(m_cycle, "maxversion");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, 2, 6, 3, 4, S}));
-    EXPECT_EQ(m_cycle.m_nLocalVersion, 2147483647);
+    EXPECT_EQ(m_cycle.LocalVersion(), 2147483647);
     m_cycle.BeginRecheck();
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{1, 2, 5, 3, 4, S}));
-    EXPECT_TRUE(m_boxes.Texts().empty());
+    EXPECT_TRUE(m_view.messages.empty());
 }
 
 class RecheckTest : public ::testing::Test {
 protected:
     GameFolder m_game;
-    RecordedBoxes m_boxes;
     RecordingView m_view;
     PatchCycle m_cycle{m_view};
 };
@@ -163,10 +160,10 @@ TEST_F(RecheckTest, FetchesVersionAgainAndComparesEverything)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
     PointAt(m_cycle, "decide19");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     RunSteps(m_cycle);
     ASSERT_EQ(ListedPaths(m_cycle), Versions(16, 19) + kNew);
-    ASSERT_EQ(m_cycle.m_bReady, 1);
+    ASSERT_TRUE(m_cycle.IsReady());
     // The player lost the game's files: the re-check has to fetch every one of them.
     std::filesystem::remove_all("data");
 
@@ -174,24 +171,24 @@ TEST_F(RecheckTest, FetchesVersionAgainAndComparesEverything)
     const int versionRequests = NginxRequests(versionTarget);
     g_nLastPercent = 57;
     m_cycle.BeginRecheck();
-    EXPECT_EQ(m_cycle.m_bReady, 0);
+    EXPECT_FALSE(m_cycle.IsReady());
     EXPECT_EQ(g_nLastPercent, 0);
-    EXPECT_TRUE(m_cycle.m_vecFiles.empty());
-    EXPECT_EQ(m_cycle.m_nFileCount, 0u);
-    EXPECT_EQ(m_cycle.m_nTotalBytes, 0u);
+    EXPECT_TRUE(m_cycle.Files().empty());
+    EXPECT_EQ(m_cycle.FileCount(), 0u);
+    EXPECT_EQ(m_cycle.TotalBytes(), 0u);
 
     const std::vector<int> steps = RunSteps(m_cycle, PatchCycle::STEP_FINISH);
     EXPECT_EQ(steps, (std::vector<int>{1, 2, 5, 3, 4}));
     EXPECT_EQ(NginxRequests(versionTarget) - versionRequests, 1);
     // The installed version is the one step 0 read at start-up.
-    EXPECT_EQ(m_cycle.m_nLocalVersion, 15);
+    EXPECT_EQ(m_cycle.LocalVersion(), 15);
     EXPECT_EQ(ListedPaths(m_cycle), kBase + Versions(1, 19) + kNew);
     ExpectCountersMatchList(m_cycle);
 
     RunSteps(m_cycle);
-    EXPECT_EQ(m_cycle.m_bRecheck, 0);
-    EXPECT_EQ(m_cycle.m_bReady, 1);
-    EXPECT_TRUE(m_boxes.Texts().empty());
+    EXPECT_FALSE(m_cycle.Rechecking());
+    EXPECT_TRUE(m_cycle.IsReady());
+    EXPECT_TRUE(m_view.messages.empty());
 }
 
 // A re-check runs the full comparison even when the published version is below the
@@ -200,7 +197,7 @@ TEST_F(RecheckTest, ComparesEverythingWhenPublishedIsOlder)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
     PointAt(m_cycle, "decide14");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, 2, 4, S}));
     EXPECT_EQ(m_view.Status(), "Start Game");
 

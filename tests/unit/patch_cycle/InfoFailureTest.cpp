@@ -40,8 +40,8 @@ protected:
     // Nothing of this cycle became the applied state, and the player cannot start.
     void ExpectStoppedWithNothingCommitted()
     {
-        EXPECT_EQ(m_cycle.m_nStep, PatchCycle::STEP_STOPPED);
-        EXPECT_EQ(m_cycle.m_bReady, 0);
+        EXPECT_EQ(m_cycle.CurrentStep(), PatchCycle::STEP_STOPPED);
+        EXPECT_FALSE(m_cycle.IsReady());
         EXPECT_TRUE(m_cycle.AwaitsRetry());
         EXPECT_EQ(m_view.Status(), kNoInfo);
         EXPECT_FALSE(m_view.EverShowed("Start Game"));
@@ -55,7 +55,6 @@ protected:
     std::string Fault(const std::string& file) const { return "/" + std::string(GetParam()) + "/" + file; }
 
     GameFolder m_game;
-    RecordedBoxes m_boxes;
     RecordingView m_view;
     PatchCycle m_cycle{m_view};
 };
@@ -66,12 +65,14 @@ protected:
 TEST_P(InfoFailureTest, VersionFile)
 {
     WriteWhole("tempversion.dat", "left\r\nover\r\n15\r\n");
-    m_cycle.m_strUrlVersion = FaultHost() + Fault("Version.dat");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    CycleConfig config = NginxTree("decide19");
+    config.urlVersion = FaultHost() + Fault("Version.dat");
+    m_cycle.InitServerStrings(config);
+    m_cycle.BeginCycle();
     const int before = FaultRequests(Fault("Version.dat"));
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, -1}));
     const std::vector<std::string> first{"Cannot Open Version File!", "Cannot Open version File!"};
-    EXPECT_EQ(m_boxes.Texts(), first + Times(2, {"Cannot Download Version File!", "Cannot Open version File!"}));
+    EXPECT_EQ(m_view.messages, first + Times(2, {"Cannot Download Version File!", "Cannot Open version File!"}));
     EXPECT_EQ(FaultRequests(Fault("Version.dat")) - before, 3);
     ExpectStoppedWithNothingCommitted();
     EXPECT_FALSE(Exists("tempversion.dat"));
@@ -80,17 +81,19 @@ TEST_P(InfoFailureTest, VersionFile)
 // On a re-check every try fetches the version file first.
 TEST_P(InfoFailureTest, VersionFileOnRecheck)
 {
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     RunSteps(m_cycle);
-    ASSERT_EQ(m_cycle.m_bReady, 1);
+    ASSERT_TRUE(m_cycle.IsReady());
     WriteWhole("version.dat", kOldVersionFile);
     WriteWhole("UpdateList.dat", ListHeader(15));
     m_view = RecordingView();
-    m_cycle.m_strUrlVersion = FaultHost() + Fault("Version.dat");
+    CycleConfig config = NginxTree("decide19");
+    config.urlVersion = FaultHost() + Fault("Version.dat");
+    m_cycle.InitServerStrings(config);
     m_cycle.BeginRecheck();
     const int before = FaultRequests(Fault("Version.dat"));
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{1, -1}));
-    EXPECT_EQ(m_boxes.Texts(), Times(3, {"Cannot Download Version File!", "Cannot Open version File!"}));
+    EXPECT_EQ(m_view.messages, Times(3, {"Cannot Download Version File!", "Cannot Open version File!"}));
     EXPECT_EQ(FaultRequests(Fault("Version.dat")) - before, 3);
     ExpectStoppedWithNothingCommitted();
 }
@@ -100,13 +103,15 @@ TEST_P(InfoFailureTest, VersionFileOnRecheck)
 TEST_P(InfoFailureTest, UpdateList)
 {
     WriteWhole("temp.dat", ListHeader(19));
-    m_cycle.m_strUrlUpdateList = FaultHost() + Fault("UpdateList.dat");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    CycleConfig config = NginxTree("decide19");
+    config.urlUpdateList = FaultHost() + Fault("UpdateList.dat");
+    m_cycle.InitServerStrings(config);
+    m_cycle.BeginCycle();
     const int before = FaultRequests(Fault("UpdateList.dat"));
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, 2, 6, -1}));
-    EXPECT_EQ(m_boxes.Texts(), Times(3, {"Cannot Open Notifymsg File!", "Cannot Open Update List File!"}));
+    EXPECT_EQ(m_view.messages, Times(3, {"Cannot Open Notifymsg File!", "Cannot Open Update List File!"}));
     EXPECT_EQ(FaultRequests(Fault("UpdateList.dat")) - before, 3);
-    EXPECT_TRUE(m_cycle.m_vecFiles.empty());
+    EXPECT_TRUE(m_cycle.Files().empty());
     ExpectStoppedWithNothingCommitted();
 }
 
@@ -116,7 +121,6 @@ INSTANTIATE_TEST_SUITE_P(Faults, InfoFailureTest, ::testing::Values("missing", "
 class StoppedCycleTest : public ::testing::Test {
 protected:
     GameFolder m_game;
-    RecordedBoxes m_boxes;
     RecordingView m_view;
     PatchCycle m_cycle{m_view};
 };
@@ -126,13 +130,14 @@ protected:
 TEST_F(StoppedCycleTest, VersionFileWithoutThirdLine)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
-    PointAt(m_cycle, "decide19");
-    m_cycle.m_strUrlVersion = m_cycle.m_strHost + "twolines/KVLClientPatch/LIVE1/Patchinfo/Version.dat";
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    CycleConfig config = NginxTree("decide19");
+    config.urlVersion = NginxTree("twolines").urlVersion;
+    m_cycle.InitServerStrings(config);
+    m_cycle.BeginCycle();
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, 2, 1, 2, 1, 2, -1}));
-    EXPECT_EQ(m_boxes.Texts(), Times(3, {"Cannot Open version File!"}));
+    EXPECT_EQ(m_view.messages, Times(3, {"Cannot Open version File!"}));
     EXPECT_EQ(m_view.Status(), kNoInfo);
-    EXPECT_EQ(m_cycle.m_bReady, 0);
+    EXPECT_FALSE(m_cycle.IsReady());
 }
 
 // The File Check the status line asks for: with the server back, the re-check runs to
@@ -140,18 +145,18 @@ TEST_F(StoppedCycleTest, VersionFileWithoutThirdLine)
 TEST_F(StoppedCycleTest, RecheckAfterStopSucceeds)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
-    PointAt(m_cycle, "decide19");
-    const std::string good = m_cycle.m_strUrlVersion;
-    m_cycle.m_strUrlVersion = FaultHost() + "/missing/Version.dat";
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    CycleConfig config = NginxTree("decide19");
+    config.urlVersion = FaultHost() + "/missing/Version.dat";
+    m_cycle.InitServerStrings(config);
+    m_cycle.BeginCycle();
     RunSteps(m_cycle);
     ASSERT_TRUE(m_cycle.AwaitsRetry());
 
-    m_cycle.m_strUrlVersion = good;
+    PointAt(m_cycle, "decide19");
     m_cycle.BeginRecheck();
     EXPECT_FALSE(m_cycle.AwaitsRetry());
     EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{1, 2, 5, 3, 4, -1}));
-    EXPECT_EQ(m_cycle.m_bReady, 1);
+    EXPECT_TRUE(m_cycle.IsReady());
     EXPECT_EQ(m_view.Status(), "Download Complete!");
 }
 
@@ -161,13 +166,33 @@ TEST_F(StoppedCycleTest, QuitDuringFetchStopsTheCycle)
 {
     PointAt(m_cycle, "decide19");
     m_view.quitAtPump = 1;
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     const int before = NginxRequests("/decide19/KVLClientPatch/LIVE1/Patchinfo/KVL.dat");
-    m_cycle.RunPatchStep(m_cycle.m_nStep);
-    EXPECT_EQ(m_cycle.m_nStep, PatchCycle::STEP_STOPPED);
-    EXPECT_TRUE(m_boxes.Texts().empty());
+    m_cycle.RunPatchStep(m_cycle.CurrentStep());
+    EXPECT_EQ(m_cycle.CurrentStep(), PatchCycle::STEP_STOPPED);
+    EXPECT_TRUE(m_view.messages.empty());
     EXPECT_EQ(NginxRequests("/decide19/KVLClientPatch/LIVE1/Patchinfo/KVL.dat") - before, 0);
-    EXPECT_EQ(m_cycle.m_bReady, 0);
+    EXPECT_FALSE(m_cycle.IsReady());
+}
+
+// Quitting during the download-and-apply pass: the cycle's host gives up the patch data
+// as soon as the pump says so, and nothing fetched in this cycle becomes the applied state.
+TEST_F(StoppedCycleTest, QuitDuringTheApplyPassReleasesThePatchData)
+{
+    WriteWhole("UpdateList.dat", ListHeader(15));
+    PointAt(m_cycle, "decide19");
+    m_cycle.BeginCycle();
+    RunSteps(m_cycle, PatchCycle::STEP_FINISH);
+    ASSERT_FALSE(m_cycle.Files().empty());
+    ASSERT_TRUE(Exists("temp.dat"));
+
+    m_view.quitAtPump = 2;
+    RunSteps(m_cycle);
+    EXPECT_TRUE(m_cycle.Files().empty());
+    EXPECT_FALSE(Exists("temp.dat"));
+    EXPECT_FALSE(Exists("tempversion.dat"));
+    EXPECT_EQ(ReadWhole("UpdateList.dat"), ListHeader(15));
+    EXPECT_TRUE(m_view.messages.empty());
 }
 
 }  // namespace

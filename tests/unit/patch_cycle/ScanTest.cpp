@@ -1,5 +1,6 @@
 // Step 3 against published update lists: a list of three versions line by line, the
 // status line, and lines the scan must pass over.
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -20,13 +21,12 @@ protected:
     {
         WriteWhole("UpdateList.dat", ListHeader(installed));
         PointAt(m_cycle, tree);
-        m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+        m_cycle.BeginCycle();
         RunSteps(m_cycle, PatchCycle::STEP_FINISH);
-        ASSERT_EQ(m_cycle.m_nStep, PatchCycle::STEP_FINISH);
+        ASSERT_EQ(m_cycle.CurrentStep(), PatchCycle::STEP_FINISH);
     }
 
     GameFolder m_game;
-    RecordedBoxes m_boxes;
     RecordingView m_view;
     PatchCycle m_cycle{m_view};
 };
@@ -53,7 +53,7 @@ bool IsFolder(const std::string& path)
 std::vector<Listed> Entries(const PatchCycle& cycle)
 {
     std::vector<Listed> entries;
-    for (const auto& entry : cycle.m_vecFiles)
+    for (const auto& entry : cycle.Files())
         entries.push_back({entry->m_strUrl, entry->m_strLocalPath, entry->m_nFileSize, entry->m_nDownloadSize});
     return entries;
 }
@@ -64,21 +64,21 @@ TEST_F(ScanTest, ThreeVersionsAndNewFiles)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
     PointAt(m_cycle, "threeversions");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     RunSteps(m_cycle, PatchCycle::STEP_SCAN_LIST);
-    ASSERT_EQ(m_cycle.m_nStep, PatchCycle::STEP_SCAN_LIST);
-    EXPECT_EQ(m_cycle.m_bAllFiles, 0);
+    ASSERT_EQ(m_cycle.CurrentStep(), PatchCycle::STEP_SCAN_LIST);
+    EXPECT_FALSE(m_cycle.FullComparison());
 
     // The byte total after each line: 300 (line 10), 810 (11), 1430 (13), then line 15
     // takes 300 off and brings 310.
     std::vector<std::uint32_t> totals;
-    while (m_cycle.m_nStep == PatchCycle::STEP_SCAN_LIST) {
-        m_cycle.RunPatchStep(m_cycle.m_nStep);
-        if (totals.empty() || totals.back() != m_cycle.m_nTotalBytes)
-            totals.push_back(m_cycle.m_nTotalBytes);
+    while (m_cycle.CurrentStep() == PatchCycle::STEP_SCAN_LIST) {
+        m_cycle.RunPatchStep(m_cycle.CurrentStep());
+        if (totals.empty() || totals.back() != m_cycle.TotalBytes())
+            totals.push_back(m_cycle.TotalBytes());
     }
     EXPECT_EQ(totals, (std::vector<std::uint32_t>{0, 300, 810, 1430, 1440}));
-    EXPECT_EQ(m_cycle.m_nStep, PatchCycle::STEP_FINISH);
+    EXPECT_EQ(m_cycle.CurrentStep(), PatchCycle::STEP_FINISH);
 
     const std::string base = NginxHost() + "/threeversions/KVLClientPatch/LIVE1/";
     EXPECT_EQ(Entries(m_cycle),
@@ -86,14 +86,15 @@ TEST_F(ScanTest, ThreeVersionsAndNewFiles)
                   {base + "Client/Interface/img/main/title.bmp", "Interface\\img\\main\\title.bmp", 960, 510},
                   {base + "Client/data/map/forest.map", "data\\map\\forest.map", 800, 620},
                   {base + "Client/data/script/quest.txt", "data\\script\\quest.txt", 940, 310}}));
-    EXPECT_EQ(m_cycle.m_nFileCount, 3u);
-    EXPECT_EQ(m_cycle.m_nTotalBytes, 1440u);
-    EXPECT_EQ(m_cycle.m_vecFiles.FindFirst("data\\script\\oldquest.txt"), m_cycle.m_vecFiles.end());
+    EXPECT_EQ(m_cycle.FileCount(), 3u);
+    EXPECT_EQ(m_cycle.TotalBytes(), 1440u);
+    const std::vector<std::string> listed = ListedPaths(m_cycle);
+    EXPECT_EQ(std::find(listed.begin(), listed.end(), "data\\script\\oldquest.txt"), listed.end());
     // The folders that will receive the files are there before the download.
     EXPECT_TRUE(IsFolder("Interface\\img\\main"));
     EXPECT_TRUE(IsFolder("data\\map"));
     EXPECT_TRUE(IsFolder("data\\script"));
-    EXPECT_TRUE(m_boxes.Texts().empty());
+    EXPECT_TRUE(m_view.messages.empty());
 }
 
 TEST_F(ScanTest, StatusLineShowsTheLast30CharactersOfThePath)
@@ -116,7 +117,7 @@ TEST_F(ScanTest, HostileAndUnsplittableLinesAddNothing)
     const std::vector<std::string> checks(m_view.statusTexts.begin() + 1, m_view.statusTexts.end());
     EXPECT_EQ(checks, (std::vector<std::string>{"Check Files.. data\\ok.txt"}));
     EXPECT_FALSE(Exists("..\\evil.txt"));
-    EXPECT_TRUE(m_boxes.Texts().empty());
+    EXPECT_TRUE(m_view.messages.empty());
 }
 
 // A file stands where the entry's folder should be: the player is told, and the entry
@@ -125,9 +126,9 @@ TEST_F(ScanTest, FolderThatCannotBeMadeIsReported)
 {
     WriteWhole("block", "a file, not a folder");
     ScanUpToFinish(15, "blocked");
-    EXPECT_EQ(m_boxes.Texts(), (std::vector<std::string>{"Cannot Create Folder [block]!"}));
+    EXPECT_EQ(m_view.messages, (std::vector<std::string>{"Cannot Create Folder [block]!"}));
     EXPECT_EQ(ListedPaths(m_cycle), (std::vector<std::string>{"block\\x.txt"}));
-    EXPECT_EQ(m_cycle.m_nTotalBytes, 7u);
+    EXPECT_EQ(m_cycle.TotalBytes(), 7u);
 }
 
 // The window closes in the middle of a scan: the list being read is deleted all the same.
@@ -135,13 +136,13 @@ TEST_F(ScanTest, ReleaseDuringTheScanDeletesTheList)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
     PointAt(m_cycle, "decide19");
-    m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
+    m_cycle.BeginCycle();
     RunSteps(m_cycle, PatchCycle::STEP_SCAN_LIST);
-    m_cycle.RunPatchStep(m_cycle.m_nStep);
+    m_cycle.RunPatchStep(m_cycle.CurrentStep());
     ASSERT_TRUE(Exists("temp.dat"));
     m_cycle.ReleasePatchData();
     EXPECT_FALSE(Exists("temp.dat"));
-    EXPECT_TRUE(m_cycle.m_vecFiles.empty());
+    EXPECT_TRUE(m_cycle.Files().empty());
 }
 
 }  // namespace

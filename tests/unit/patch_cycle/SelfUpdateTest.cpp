@@ -32,7 +32,6 @@ void PrintTo(const SelfCase& c, std::ostream* out) { *out << c.name; }
 class SelfUpdateTest : public ::testing::TestWithParam<SelfCase> {
 protected:
     GameFolder m_game;
-    RecordedBoxes m_boxes;
     RecordingView m_view;
     PatchCycle m_cycle{m_view};
 };
@@ -49,10 +48,11 @@ TEST_P(SelfUpdateTest, Step0)
         ::DeleteFileA("KVL.dat");
     const std::string before = ReadWhole("KVL.dat").value_or("<none>");
 
-    PointAt(m_cycle, "decide15");
-    const std::string self = m_cycle.m_strHost + "self/";
-    m_cycle.m_strUrlKvlDat = self + c.publishedDat + "/KVL.dat";
-    m_cycle.m_strUrlKvlExe = self + c.candidate + "/KVL.exe";
+    CycleConfig config = NginxTree("decide15");
+    const std::string self = config.server.host + "self/";
+    config.urlKvlDat = self + c.publishedDat + "/KVL.dat";
+    config.urlKvlExe = self + c.candidate + "/KVL.exe";
+    m_cycle.InitServerStrings(config);
     const std::string exeTarget = std::string("/self/") + c.candidate + "/KVL.exe";
     const int exeRequests = NginxRequests(exeTarget);
 
@@ -62,11 +62,11 @@ TEST_P(SelfUpdateTest, Step0)
             held.Reset(::CreateFileA("KVL.exe", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(held);
         }
-        m_cycle.m_nStep = PatchCycle::STEP_FETCH_INFO;
-        m_cycle.RunPatchStep(m_cycle.m_nStep);
+        m_cycle.BeginCycle();
+        m_cycle.RunPatchStep(m_cycle.CurrentStep());
     }
-    EXPECT_EQ(m_cycle.m_nStep, PatchCycle::STEP_OPEN_VERSION);
-    EXPECT_EQ(m_boxes.Texts(), c.boxes);
+    EXPECT_EQ(m_cycle.CurrentStep(), PatchCycle::STEP_OPEN_VERSION);
+    EXPECT_EQ(m_view.messages, c.boxes);
     EXPECT_EQ(NginxRequests(exeTarget) - exeRequests, c.exeFetched ? 1 : 0);
     EXPECT_FALSE(Exists("TempKVL.exe"));
 

@@ -11,6 +11,7 @@
 
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "tests/unit/patch_cycle/BenchView.h"
+#include "tests/unit/patch_cycle/TreeConfig.h"
 
 namespace {
 
@@ -18,26 +19,23 @@ bool Scan(const std::string& host, const std::string& tree)
 {
     BenchView view;
     PatchCycle cycle(view);
-    cycle.InitServerStrings();
-    cycle.m_strHost = host + "/";
-    cycle.m_strBasePath = tree + "/KVLClientPatch/LIVE1/";
-    cycle.m_strUrlUpdateList = cycle.m_strHost + cycle.m_strBasePath + "Patchinfo/UpdateList.dat";
-    cycle.m_nLocalVersion = 0;
+    // A new cycle's installed version is 0: every version section of the list is taken.
+    cycle.InitServerStrings(TreeConfig(host, tree));
 
     cycle.RunPatchStep(PatchCycle::STEP_OPEN_LIST_DELTA);
-    if (cycle.m_nStep != PatchCycle::STEP_SCAN_LIST) {
+    if (cycle.CurrentStep() != PatchCycle::STEP_SCAN_LIST) {
         std::fprintf(stderr, "%s: the list did not open\n", tree.c_str());
         return false;
     }
     unsigned lines = 0;
     const auto start = std::chrono::steady_clock::now();
-    while (cycle.m_nStep == PatchCycle::STEP_SCAN_LIST) {
-        cycle.RunPatchStep(cycle.m_nStep);
+    while (cycle.CurrentStep() == PatchCycle::STEP_SCAN_LIST) {
+        cycle.RunPatchStep(cycle.CurrentStep());
         ++lines;
     }
     const std::chrono::duration<double> took = std::chrono::steady_clock::now() - start;
     std::printf("tree=%s lines=%u entries=%u seconds=%.3f\n", tree.c_str(), lines,
-                static_cast<unsigned>(cycle.m_vecFiles.size()), took.count());
+                static_cast<unsigned>(cycle.Files().size()), took.count());
     std::fflush(stdout);
     return true;
 }

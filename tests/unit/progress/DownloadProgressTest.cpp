@@ -1,4 +1,4 @@
-#include "common/http/DownloadProgress.h"
+#include "launcher/patch/progress/DownloadProgress.h"
 
 #include <string>
 #include <vector>
@@ -6,15 +6,9 @@
 #include <gtest/gtest.h>
 
 namespace {
-// Records what the downloader shows on the panel.
-class RecordingHost : public DownloadHost {
+// Records what the panel is told.
+class RecordingBars : public ProgressBars {
 public:
-    RecordingHost(std::uint32_t total, std::uint32_t done) : m_total(total), m_done(done) {}
-
-    bool PumpWaitingMessages() override { return true; }
-    void ReleasePatchData() override {}
-    std::uint32_t GetTotalBytes() const override { return m_total; }
-    std::uint32_t GetDoneBytes() const override { return m_done; }
     void SetFileProgress(int percent) override { fileBar.push_back(percent); }
     void SetTotalProgress(int percent) override { totalBar.push_back(percent); }
     void SetPercentText(const std::string& text) override { texts.push_back(text); }
@@ -22,10 +16,24 @@ public:
     std::vector<int> fileBar;
     std::vector<int> totalBar;
     std::vector<std::string> texts;
+};
+
+// One download of a pass in which `done` of `total` bytes were applied before it: the
+// reads arrive one by one, as the downloader reports them.
+class Download {
+public:
+    Download(RecordingBars& bars, std::uint32_t expectedSize, std::uint32_t total, std::uint32_t done)
+        : m_bars(bars), m_figures{0, expectedSize, done, total} {}
+
+    void OnRead(std::uint32_t bytes)
+    {
+        m_figures.fileBytes += bytes;
+        ShowDownloadProgress(m_bars, m_figures);
+    }
 
 private:
-    std::uint32_t m_total;
-    std::uint32_t m_done;
+    RecordingBars& m_bars;
+    DownloadFigures m_figures;
 };
 
 class DownloadProgressTest : public ::testing::Test {
@@ -63,8 +71,8 @@ TEST(FormatPercentTextTest, RightAlignsInThreeCharacters)
 
 TEST_F(DownloadProgressTest, FileBarFollowsTheBytesAndStopsAt100)
 {
-    RecordingHost host(1000, 0);
-    DownloadProgress progress(host, 100);
+    RecordingBars host;
+    Download progress(host, 100, 1000, 0);
     for (std::uint32_t read : {29u, 28u, 43u, 50u, 0u})
         progress.OnRead(read);
     EXPECT_EQ(host.fileBar, (std::vector<int>{28, 56, 100, 100, 100}));
@@ -72,8 +80,8 @@ TEST_F(DownloadProgressTest, FileBarFollowsTheBytesAndStopsAt100)
 
 TEST_F(DownloadProgressTest, OverallBarCountsTheFilesDoneAndPasses100)
 {
-    RecordingHost host(1000, 900);
-    DownloadProgress progress(host, 100);
+    RecordingBars host;
+    Download progress(host, 100, 1000, 900);
     for (std::uint32_t read : {50u, 80u, 0u})
         progress.OnRead(read);
     EXPECT_EQ(host.totalBar, (std::vector<int>{95, 103, 103}));
@@ -83,8 +91,8 @@ TEST_F(DownloadProgressTest, OverallBarCountsTheFilesDoneAndPasses100)
 
 TEST_F(DownloadProgressTest, UnknownExpectedSizeOnlyFillsTheFileBar)
 {
-    RecordingHost host(1000, 500);
-    DownloadProgress progress(host, 0);
+    RecordingBars host;
+    Download progress(host, 0, 1000, 500);
     for (std::uint32_t read : {1024u, 1024u, 0u})
         progress.OnRead(read);
     EXPECT_EQ(host.fileBar, (std::vector<int>{100, 100, 100}));
@@ -95,8 +103,8 @@ TEST_F(DownloadProgressTest, UnknownExpectedSizeOnlyFillsTheFileBar)
 
 TEST_F(DownloadProgressTest, PercentTextIsSetOnlyWhenTheNumberChanges)
 {
-    RecordingHost host(10000, 0);
-    DownloadProgress progress(host, 10000);
+    RecordingBars host;
+    Download progress(host, 10000, 10000, 0);
     // 1 % is 100 bytes: reads of 30 bytes change the number every third or fourth read.
     for (int i = 0; i < 40; ++i)
         progress.OnRead(30);
@@ -111,12 +119,12 @@ TEST_F(DownloadProgressTest, PercentTextIsSetOnlyWhenTheNumberChanges)
 
 TEST_F(DownloadProgressTest, LastPercentCarriesOverToTheNextDownload)
 {
-    RecordingHost host(200, 0);
-    DownloadProgress first(host, 100);
+    RecordingBars host;
+    Download first(host, 100, 200, 0);
     first.OnRead(100);
     // The next file starts where the pass stands: 50 % again is no change for the label.
-    RecordingHost next(200, 0);
-    DownloadProgress second(next, 100);
+    RecordingBars next;
+    Download second(next, 100, 200, 0);
     second.OnRead(100);
     EXPECT_EQ(host.texts, (std::vector<std::string>{" 50%"}));
     EXPECT_TRUE(next.texts.empty());

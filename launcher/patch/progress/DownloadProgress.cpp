@@ -1,4 +1,4 @@
-#include "common/http/DownloadProgress.h"
+#include "launcher/patch/progress/DownloadProgress.h"
 
 #include <algorithm>
 #include <climits>
@@ -25,25 +25,22 @@ std::string FormatPercentText(int percent)
     return text;
 }
 
-void DownloadProgress::OnRead(std::uint32_t bytes)
+void ShowDownloadProgress(ProgressBars& bars, const DownloadFigures& figures)
 {
-    if (m_nExpectedSize == 0) {
-        m_host.SetFileProgress(100);
+    if (figures.expectedSize == 0) {
+        bars.SetFileProgress(100);
         return;
     }
-    m_nFileBytes += bytes;
-    m_host.SetFileProgress(std::min(PercentOf(m_nFileBytes, m_nExpectedSize), 100));
+    bars.SetFileProgress(std::min(PercentOf(figures.fileBytes, figures.expectedSize), 100));
 
-    // The archive sizes in the update list may be smaller than the archives themselves,
-    // so the overall figure is allowed past 100. The sum is taken in 64 bits so that it
-    // cannot wrap.
-    const std::uint64_t done = std::uint64_t{m_host.GetDoneBytes()} + m_nFileBytes;
-    const int totalPercent = PercentOf(done, m_host.GetTotalBytes());
-    m_host.SetTotalProgress(totalPercent);
+    // The sum is taken in 64 bits so that it cannot wrap.
+    const std::uint64_t done = std::uint64_t{figures.doneBytes} + figures.fileBytes;
+    const int totalPercent = PercentOf(done, figures.totalBytes);
+    bars.SetTotalProgress(totalPercent);
 
     // Formatting and setting the label costs more than a read; do it only on a change.
     if (totalPercent != g_nLastPercent) {
         g_nLastPercent = totalPercent;
-        m_host.SetPercentText(FormatPercentText(totalPercent));
+        bars.SetPercentText(FormatPercentText(totalPercent));
     }
 }

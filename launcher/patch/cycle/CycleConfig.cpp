@@ -1,0 +1,14 @@
+#include "launcher/patch/cycle/CycleConfig.h"
+
+#include <utility>
+
+#include "launcher/patch/info/PatchInfoNames.h"
+
+CycleConfig::CycleConfig(PatchConfig config)
+    : server(std::move(config)),
+      urlVersion(server.InfoAddress(PatchInfo::kServerVersion)),
+      urlKvlDat(server.InfoAddress(PatchInfo::kServerKvlDat)),
+      urlKvlExe(server.InfoAddress(PatchInfo::kServerKvlExe)),
+      urlUpdateList(server.InfoAddress(PatchInfo::kServerUpdateList))
+{
+}

@@ -1,0 +1,18 @@
+// What one patch cycle works against: the patch server and installation of both
+// programs, and the addresses of the four information files the cycle fetches. These lie
+// in the published tree's information folder; a component test may point one elsewhere.
+#pragma once
+
+#include <string>
+
+#include "common/config/PatchConfig.h"
+
+struct CycleConfig {
+    explicit CycleConfig(PatchConfig server);
+
+    PatchConfig server;
+    std::string urlVersion;
+    std::string urlKvlDat;
+    std::string urlKvlExe;
+    std::string urlUpdateList;
+};
