@@ -2,6 +2,7 @@
 
 #include <array>
 
+#include "bootstrap/LauncherFiles.h"
 #include "launcher/patch/info/EntryLine.h"
 #include "launcher/patch/paths/GameFolderPath.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -17,8 +18,8 @@ namespace {
 constexpr std::array kLauncherNames = {
     PatchInfo::kFetchedVersion, PatchInfo::kAppliedVersion, PatchInfo::kFetchedList, PatchInfo::kAppliedList,
     PatchInfo::kInstalledKvlDat, PatchInfo::kFetchedKvlDat, PatchInfo::kFetchedKvlExe, PatchInfo::kKvlExe,
-    "Patcher.dat", "Patcher.tmp", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat"};
-constexpr std::array kWorkingEndings = {".kvlpart", ".kvlunzip"};
+    kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile};
+constexpr std::array kWorkingEndings = {".kvlpart", ".kvlunzip", kFetchedSuffix};
 
 // Device names that Windows resolves in every folder, with or without an ending.
 constexpr std::array kDeviceNames = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",

@@ -2,6 +2,7 @@
 
 #include <string_view>
 
+#include "common/config/PatchConfig.h"
 #include "kvl_settings.h"
 #include "publisher/PublishError.h"
 
@@ -9,7 +10,7 @@ std::string UsageText()
 {
     return "usage: kvlpublish --tree DIR --build DIR --version N --launcher DIR [options]\n"
            "\n"
-           "Writes the patch server's tree for version N of the game in DIR/" KVL_SERVER_BASE
+           "Writes the patch server's tree for version N of the game in DIR/" + BuiltInPatchConfig().basePath +
            ", from the game's\n"
            "build folder and the launcher's install prefix, over the tree published there before.\n"
            "\n"

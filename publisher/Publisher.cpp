@@ -8,7 +8,8 @@
 
 #include "bootstrap/VersionFile.h"
 #include "framework/CFile.h"
-#include "kvl_settings.h"
+#include "bootstrap/LauncherFiles.h"
+#include "common/config/PatchConfig.h"
 #include "launcher/patch/compare/LocalTime.h"
 #include "launcher/patch/info/KvlVersion.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -36,7 +37,7 @@ struct TreeFolders {
 
 TreeFolders FoldersOf(const std::string& root)
 {
-    std::string base = KVL_SERVER_BASE;
+    std::string base = BuiltInPatchConfig().basePath;
     while (!base.empty() && base.back() == '/')
         base.pop_back();
     const std::string tree = root + "/" + base;
@@ -45,7 +46,7 @@ TreeFolders FoldersOf(const std::string& root)
 
 std::string InfoPath(const std::string& base, std::string_view name)
 {
-    return base + "/" + PatchInfo::kServerFolder + std::string(name);
+    return base + "/" + kPatchInfoFolder + std::string(name);
 }
 
 // Where the archive of a server path lies below the tree: "/" separators, under the
@@ -249,12 +250,12 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     if (history) {
         kvlVersion = ReadKvlVersion(InfoPath(folders.base, PatchInfo::kServerKvlDat));
         float v = 0.0f;
-        ReadVersionFile(InfoPath(folders.base, "Patcher.dat"), v);
+        ReadVersionFile(InfoPath(folders.base, kPatcherFile), v);
         patcherVersion = v;
     }
     staged.WriteInfo(PatchInfo::kServerKvlDat,
                      UpdateListFormat::KvlDatText(NextVersion(kvlVersion, LauncherFilesChanged(request, folders, true))));
-    staged.WriteInfo("Patcher.dat", UpdateListFormat::PatcherDatText(
+    staged.WriteInfo(kPatcherFile, UpdateListFormat::PatcherDatText(
                                         NextVersion(patcherVersion, LauncherFilesChanged(request, folders, false))));
     for (const LauncherFile& f : kLauncherFiles)
         staged.CopyInfo(f.name, request.launcherPrefix + "/" + f.name);

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "bootstrap/LauncherFiles.h"
+#include "launcher/patch/info/PatchInfoNames.h"
 #include "publisher/ProgramSignature.h"
 #include "publisher/PublishView.h"
 
@@ -31,7 +33,7 @@ struct LauncherFile {
     bool program;
 };
 inline constexpr LauncherFile kLauncherFiles[] = {
-    {"KVL.exe", true}, {"ZervaKVL.bin", true}, {"imgdecoder.dll", true}, {"main2.dat", false}};
+    {PatchInfo::kServerKvlExe, true}, {kLauncherFile, true}, {kDecoderFile, true}, {kSkinFile, false}};
 
 // Throws PublishError (a refused input, with the file named) or CFileException; the
 // published tree is then as it was.

@@ -1,13 +1,13 @@
 #include "publisher/StagedTree.h"
 
 #include "framework/CFile.h"
-#include "launcher/patch/info/PatchInfoNames.h"
+#include "common/config/PatchConfig.h"
 #include "publisher/TreeFiles.h"
 
 namespace {
 std::string InfoName(std::string_view name)
 {
-    return std::string(PatchInfo::kServerFolder) + std::string(name);
+    return std::string(kPatchInfoFolder) + std::string(name);
 }
 }  // namespace
 
