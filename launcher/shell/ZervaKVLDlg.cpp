@@ -2,6 +2,8 @@
 
 #include <shellapi.h>
 
+#include <exception>
+
 #include "framework/AfxMessageBox.h"
 #include "framework/CWinApp.h"
 #include "framework/DeviceContexts.h"
@@ -73,6 +75,18 @@ void CZervaKVLDlg::ShowMessage(const std::string& text) { AfxMessageBox(text); }
 
 void CZervaKVLDlg::RunCycle()
 {
+    // A file or archive error ends the cycle where it arose, and the window's boundary
+    // reports it; what the step did not finish is not in place, so the launcher is not
+    // ready then and offers File Check.
+    struct NotReadyOnError {
+        PatchCycle& cycle;
+        const int pending = std::uncaught_exceptions();
+        ~NotReadyOnError()
+        {
+            if (std::uncaught_exceptions() > pending)
+                cycle.EndAfterError();
+        }
+    } notReadyOnError{m_cycle};
     while (m_cycle.CurrentStep() != PatchCycle::STEP_STOPPED) {
         m_cycle.RunPatchStep(m_cycle.CurrentStep());
         if (!PumpWaitingMessages())

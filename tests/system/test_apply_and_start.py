@@ -428,6 +428,7 @@ def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(drive
     assert_old_version_applied(game_dir)
     main, panel = kvl.launcher_windows(driver)
     assert not driver.text(panel.hwnd, PANEL_START).enabled
+    assert driver.text(panel.hwnd, kvl.PANEL_FILECHECK).enabled
     assert driver.alive()
 
 

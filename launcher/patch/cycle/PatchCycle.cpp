@@ -146,6 +146,12 @@ void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
     AwaitRetry();
 }
 
+void PatchCycle::EndAfterError()
+{
+    m_nStep = STEP_STOPPED;
+    AwaitRetry();
+}
+
 void PatchCycle::AwaitRetry()
 {
     m_bReady = false;

@@ -72,6 +72,10 @@ public:
     // Deletes the fetched update list "temp.dat" and every entry of m_vecFiles.
     void ReleasePatchData();
 
+    // For the driver of the cycle when an error ended a step: what the step did not
+    // finish is not in place, so the cycle stops not ready, with File Check offered.
+    void EndAfterError();
+
     // What the cycle found so far, for the component tests and benchmarks.
     const UpdateFileList& Files() const noexcept { return m_vecFiles; }
     std::uint32_t FileCount() const noexcept { return m_nFileCount; }
