@@ -57,6 +57,15 @@ def start_xvfb():
     return proc, f":{n}"
 
 
+def start_compositor(display: str):
+    """A compositing manager on the private display, so that the screenshot shows the
+    skin's soft edges blended over what lies below; without one, X shows them over black."""
+    if not shutil.which("xcompmgr"):
+        return None
+    return subprocess.Popen(["xcompmgr"], env={**os.environ, "DISPLAY": display},
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def installed_version(game: Path) -> int:
     """Line 6 of the game folder's applied update list; 0 before the first cycle."""
     try:
@@ -123,9 +132,10 @@ def main():
     env.update(WINEPREFIX=str(RUN / "wineprefix"), WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
     korean_locale(env)
-    xvfb = None
+    xvfb = compositor = None
     if not env.get("DISPLAY"):
         xvfb, env["DISPLAY"] = start_xvfb()
+        compositor = start_compositor(env["DISPLAY"])
     if not (RUN / "wineprefix" / ".kvl-ready").exists():
         print("Preparing the Wine prefix of the main job (once)...", flush=True)
     subprocess.run(["bash", str(TOP / "tools" / "wine_prefix.sh"), str(RUN / "wineprefix")], env=env, check=True)
@@ -146,6 +156,8 @@ def main():
             for request in server.requests():
                 print(f"  served: {request['status']} {request['request']}")
     finally:
+        if compositor is not None:
+            compositor.terminate()
         if xvfb is not None:
             xvfb.terminate()
 

@@ -10,7 +10,7 @@
 #include "launcher/res/resource.h"
 #include "launcher/shell/AboutDlg.h"
 #include "launcher/shell/WindowDrag.h"
-#include "launcher/ui/Skin.h"
+#include "launcher/ui/skin/LoadSkin.h"
 
 CZervaKVLDlg::CZervaKVLDlg()
     : CDialog(IDD_ZERVAKVL_DIALOG),

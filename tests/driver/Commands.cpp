@@ -103,7 +103,8 @@ void WriteTopLevel(JsonWriter& out, const WindowInfo& info)
         .Field("visible", info.visible)
         .Field("enabled", info.enabled)
         .Field("owner", HandleNumber(::GetWindow(info.hwnd, GW_OWNER)))
-        .Field("box", IsMessageBox(info.hwnd));
+        .Field("box", IsMessageBox(info.hwnd))
+        .Field("exstyle", static_cast<unsigned>(::GetWindowLongW(info.hwnd, GWL_EXSTYLE)));
     WriteRect(out, info.rect);
 }
 

@@ -18,7 +18,7 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
         program: Path or Windows path; cwd defaults to the program's folder;
         command_line defaults to '"<program>" <args>'.
     w = driver.wait_window("ZervaKVL", timeout=10)  -> Window (title or class part)
-    driver.windows(everyone=False)                  -> [Window]
+    driver.windows(everyone=False)                  -> [Window] (.layered: WS_EX_LAYERED)
     driver.boxes() / driver.wait_boxes(n, timeout)  -> [Box] (title, text, answer ...)
     driver.box_texts()                              -> [str]
     driver.auto_answer(False)                       leave boxes open (answer_box later)
@@ -108,6 +108,7 @@ IDCANCEL = 2
 VK_ESCAPE = 0x1B
 VK_RETURN = 0x0D
 WM_NULL = 0x0000
+WS_EX_LAYERED = 0x00080000
 
 # The launcher's controls: the main window's hidden start button and its close button,
 # the floating panel's buttons and status line.
@@ -239,11 +240,16 @@ class Window:
     owner: int
     box: bool
     rect: Rect
+    exstyle: int = 0
+
+    @property
+    def layered(self) -> bool:
+        return bool(self.exstyle & WS_EX_LAYERED)
 
     @classmethod
     def of(cls, d: dict) -> "Window":
         return cls(d["hwnd"], d["pid"], d["title"], d["class"], d["visible"], d["enabled"],
-                   d["owner"], d["box"], _rect(d["rect"]))
+                   d["owner"], d["box"], _rect(d["rect"]), d.get("exstyle", 0))
 
 
 @dataclasses.dataclass(frozen=True)
