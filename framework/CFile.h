@@ -69,7 +69,6 @@ public:
     std::uint64_t SeekToBegin() { return Seek(0, begin); }
     virtual std::uint64_t GetPosition() const;
     std::uint64_t GetLength() const;
-    void Flush();
 
     // Status of a file by path; false when it cannot be found.
     static bool GetStatus(const std::string& path, CFileStatus& status);
@@ -83,7 +82,6 @@ public:
     void SetTimes(CTime creation, CTime access, CTime write);
 
     static void Remove(const std::string& path);   // throws on failure
-    static void Rename(const std::string& from, const std::string& to);
 
 protected:
     // Open, or throw what it reported. Constructors of derived classes call it so that

@@ -164,12 +164,6 @@ std::uint64_t CFile::GetLength() const
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-void CFile::Flush()
-{
-    if (IsOpen() && !::FlushFileBuffers(m_handle.Get()))
-        ThrowLastError();
-}
-
 bool CFile::GetStatus(const std::string& path, CFileStatus& status)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -236,12 +230,6 @@ void CFile::Remove(const std::string& path)
 {
     if (!::DeleteFileA(path.c_str()))
         ThrowLastErrorFor(path);
-}
-
-void CFile::Rename(const std::string& from, const std::string& to)
-{
-    if (!::MoveFileA(from.c_str(), to.c_str()))
-        ThrowLastErrorFor(from);
 }
 
 void CFile::ThrowLastError() const
