@@ -3,6 +3,7 @@
 #include <array>
 
 #include "bootstrap/LauncherFiles.h"
+#include "framework/StagedFile.h"
 #include "launcher/patch/info/EntryLine.h"
 #include "launcher/patch/paths/GameFolderPath.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -19,7 +20,8 @@ constexpr std::array kLauncherNames = {
     PatchInfo::kFetchedVersion, PatchInfo::kAppliedVersion, PatchInfo::kFetchedList, PatchInfo::kAppliedList,
     PatchInfo::kInstalledKvlDat, PatchInfo::kFetchedKvlDat, PatchInfo::kFetchedKvlExe, PatchInfo::kKvlExe,
     kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile};
-constexpr std::array kWorkingEndings = {".kvlpart", ".kvlunzip", kFetchedSuffix};
+// The unpacking's ending is its own and not shared; it is taken as the tests know it.
+constexpr std::array kWorkingEndings = {StagedFile::kSuffix, ".kvlunzip", kFetchedSuffix};
 
 // Device names that Windows resolves in every folder, with or without an ending.
 constexpr std::array kDeviceNames = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",

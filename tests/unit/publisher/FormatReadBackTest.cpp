@@ -3,11 +3,9 @@
 // sections a version-by-version scan takes and the deletion list.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <set>
 
 #include "bootstrap/VersionFile.h"
-#include "framework/CStdioFile.h"
 #include "launcher/patch/info/EntryLine.h"
 #include "launcher/patch/info/InfoLineReader.h"
 #include "launcher/patch/info/InstalledVersion.h"
@@ -23,16 +21,13 @@
 
 namespace {
 
-// The lines of `text` as the launcher's reader hands them out.
-std::vector<std::string> LauncherLines(const ScratchFolder& scratch, const std::string& text)
+// The lines of `text` as the launcher's reader hands them out of a file of these bytes.
+std::vector<std::string> LauncherLines(const std::string& text)
 {
-    const std::string path = scratch.Path() + "/list.dat";
-    WriteWhole(path, text);
-    CStdioFile file;
-    EXPECT_TRUE(InfoLineReader::Open(file, path));
+    InfoTextLines reader(text);
     std::vector<std::string> lines;
     std::string line;
-    while (InfoLineReader::ReadLine(file, line))
+    while (reader.ReadLine(line))
         lines.push_back(line);
     return lines;
 }
@@ -58,14 +53,10 @@ std::set<std::string> TakenByScan(const std::vector<std::string>& lines, std::in
     return taken;
 }
 
-std::set<std::string> Stale(const ScratchFolder& scratch, const std::string& text)
+std::set<std::string> Stale(const std::string& text)
 {
-    const std::string path = scratch.Path() + "/stale.dat";
-    WriteWhole(path, text);
-    std::FILE* file = std::fopen(path.c_str(), "rt");
     std::set<std::string> stale;
-    ForEachStaleFile(file, [&](const std::string& p) { stale.insert(p); });
-    std::fclose(file);
+    ForEachStaleFileInText(text, [&](const std::string& p) { stale.insert(p); });
     return stale;
 }
 
@@ -89,13 +80,12 @@ TEST(FormatReadBack, EntryLinesSplitIntoTheirFields)
         {"Client\\my file.txt", 17, 141, 1700000000},
         {"Client\\data\\\xC7\xD1\xB1\xDB.txt", 10, 124, 1797934420},
     };
-    ScratchFolder scratch;
     for (const auto& c : cases) {
         const std::string line = UpdateListFormat::EntryLine(c.serverPath, c.size, c.download, c.time);
         // Two spaces at least before the column, and the first number's digit at it.
         EXPECT_EQ(line.substr(EntryLine::kNumbersColumn - 2, 2), "  ") << c.serverPath;
         EXPECT_NE(line[EntryLine::kNumbersColumn], ' ') << c.serverPath;
-        const auto read = LauncherLines(scratch, line);
+        const auto read = LauncherLines(line);
         ASSERT_EQ(read.size(), 1u);
         const auto entry = SplitEntryLine(read[0]);
         ASSERT_TRUE(entry) << c.serverPath;
@@ -110,15 +100,15 @@ TEST(FormatReadBack, EntryLinesSplitIntoTheirFields)
 
 TEST(FormatReadBack, VersionsAsEveryReaderTakesThem)
 {
-    ScratchFolder scratch;
     for (const std::int32_t version : {1, 7, 2147483641}) {
-        const std::string list = scratch.Put("UpdateList.dat", UpdateListFormat::Header(version));
+        const std::string header = UpdateListFormat::Header(version);
+        InfoTextLines list(header);
         EXPECT_EQ(ReadInstalledVersion(list), version);
-        const std::string versionFile = scratch.Put("Version.dat", UpdateListFormat::VersionFileText(version));
-        CStdioFile file;
-        ASSERT_TRUE(InfoLineReader::Open(file, versionFile));
-        EXPECT_EQ(ReadPublishedVersion(file), version);
+        const std::string versionText = UpdateListFormat::VersionFileText(version);
+        InfoTextLines versionFile(versionText);
+        EXPECT_EQ(ReadPublishedVersion(versionFile), version);
     }
+    ScratchFolder scratch;
     for (const float version : {1.0f, 2.0f, 2.25f, 16777216.0f}) {
         EXPECT_EQ(ParseKvlVersionLine(UpdateListFormat::KvlDatText(version)), version);
         float read = 0.0f;
@@ -146,8 +136,7 @@ TEST(FormatReadBack, AScanTakesTheFilesChangedSinceThePlayersVersion)
     history.changedIn["f"] = 1;
     const UpdateListContent content = ComposeUpdateList(7, history, files);
 
-    ScratchFolder scratch;
-    const auto lines = LauncherLines(scratch, content.text);
+    const auto lines = LauncherLines(content.text);
     ASSERT_GE(lines.size(), 6u);
     EXPECT_NE(lines[0].find("[OLDVERSION]"), std::string::npos);
     const struct {
@@ -179,7 +168,7 @@ TEST(FormatReadBack, AScanTakesTheFilesChangedSinceThePlayersVersion)
     // The deletion list as the stale-file removal reads it: the ALLFILES lines after it
     // name no file, so only the removed ones count here.
     std::set<std::string> stale;
-    for (const std::string& p : Stale(scratch, content.text))
+    for (const std::string& p : Stale(content.text))
         if (p.find("  ") == std::string::npos && p.front() != '[')
             stale.insert(p);
     EXPECT_EQ(stale, (std::set<std::string>{"c", "old.txt"}));
