@@ -239,8 +239,9 @@ def test_a_run_stopped_midway_leaves_the_tree_as_it_was(tmp_path, prefix):
     before = snapshot(published)
 
     # Every file changes, so that the second run writes as much as the first did. What a
-    # whole run of it publishes, written elsewhere:
+    # whole run of it publishes, written over a copy of the tree:
     sample_game.write_build(build, 2, many(2))
+    shutil.copytree(tree, tmp_path / "reference", symlinks=True)
     publish.run(tmp_path / "reference", build, 2, prefix)
     after = {k: v[0] for k, v in snapshot(tmp_path / "reference" / BASE).items()}
 
