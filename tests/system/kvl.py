@@ -54,6 +54,9 @@ The launcher (conftest's `launcher` fixture installs it in game_dir)
     game_record(path)                   the stand-in game's record (dict), None until whole
 
 Other helpers
+    install_launcher(source, folder)    the launcher (with its library and skin when `source`
+                                        has them) and a KVL.dat of 1.0 in `folder`; returns
+                                        the launcher's path (the `launcher` fixture's work)
     winpath(path)                       Linux path -> "Z:\\..." as Wine sees it
     screenshot(path, display=None)      the whole screen of the harness's display
     wait_until(predicate, timeout, what) poll a Python condition
@@ -75,6 +78,7 @@ import os
 import queue
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -82,6 +86,8 @@ from pathlib import Path
 from typing import Any, Callable, Optional, Union
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+import display  # noqa: E402
 BUILD_WIN = Path(os.environ.get("KVL_BUILD_WIN", ROOT / "build" / "win"))
 STAGE = Path(os.environ.get("KVL_STAGE", ROOT / "build" / "stage"))
 DRIVER_DIR = BUILD_WIN / "tests" / "driver"
@@ -335,7 +341,7 @@ class WineSession:
             "WINEDEBUG": "-all",
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
         })
-        self._xvfb: Optional[subprocess.Popen] = None
+        self._xvfb: Optional[display.Xvfb] = None
         self._server: Optional[subprocess.Popen] = None
 
     @property
@@ -344,7 +350,8 @@ class WineSession:
 
     def open(self) -> "WineSession":
         if not self.env.get("DISPLAY"):
-            self._start_xvfb()
+            self._xvfb = display.Xvfb().start()
+            self.env["DISPLAY"] = self._xvfb.name
         self._make_prefix()
         self.ensure_server()
         return self
@@ -353,25 +360,8 @@ class WineSession:
         # The wineserver is left to end by itself once the session's programs are gone;
         # killing it would kill programs of anybody else who shares the prefix.
         if self._xvfb is not None:
-            self._xvfb.terminate()
-            try:
-                self._xvfb.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self._xvfb.kill()
+            self._xvfb.stop()
             self._xvfb = None
-
-    def _start_xvfb(self) -> None:
-        number = 90 + os.getpid() % 400
-        while Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
-            number += 1
-        self._xvfb = subprocess.Popen(
-            ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        wait_until(lambda: Path(f"/tmp/.X11-unix/X{number}").exists() or self._xvfb.poll() is not None,
-                   10, "Xvfb start")
-        if self._xvfb.poll() is not None:
-            raise RuntimeError(f"Xvfb :{number} did not start")
-        self.env["DISPLAY"] = f":{number}"
 
     def _make_prefix(self) -> None:
         # The one prefix set-up of the project (fonts, unmanaged windows), under the same
@@ -758,6 +748,17 @@ def options_window(driver: Driver, main: Window, timeout: float = 15.0) -> Windo
         lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.title == "Option" and not w.box),
                      None),
         timeout, "the options window")
+
+
+def install_launcher(source: Path, folder: Path) -> Path:
+    """The launcher's files of `source` in `folder`. KVL.dat says 1.0, the version of KVL.exe
+    that every test tree publishes, so no run refreshes KVL.exe."""
+    shutil.copy2(source / "ZervaKVL.bin", folder / "ZervaKVL.bin")
+    for name in ("imgdecoder.dll", "main2.dat"):
+        if (source / name).exists():
+            shutil.copy2(source / name, folder / name)
+    (folder / "KVL.dat").write_bytes(b"version = 1.0\r\n")
+    return folder / "ZervaKVL.bin"
 
 
 def require(path: Path, what: str) -> Path:

@@ -11,8 +11,10 @@
 #include <windows.h>
 
 #include "framework/CFile.h"
+#include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/info/PatchInfoNames.h"
+#include "launcher/patch/paths/Separators.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
 
 namespace {
@@ -36,18 +38,16 @@ void ClearArchivePath(const std::string& archivePath)
         return;
     status.m_attribute = 0;
     CFile::SetStatus(archivePath, status);
-    ::DeleteFileA(archivePath.c_str());
+    DeleteFileAnyway(archivePath);
 }
 
 // Whether two paths of the game folder name the same file: Windows file names do not
 // tell capitals from small letters, and archives may store "/" for "\".
-bool SamePath(std::string a, std::string b)
+bool SamePath(const std::string& a, const std::string& b)
 {
-    for (std::string* path : {&a, &b})
-        for (char& c : *path)
-            if (c == '/')
-                c = '\\';
-    return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
+    const std::string first = WithSeparators(a, '\\');
+    const std::string second = WithSeparators(b, '\\');
+    return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, first.c_str(), -1, second.c_str(), -1) == CSTR_EQUAL;
 }
 
 } // namespace
@@ -82,11 +82,11 @@ void PatchCycle::ApplyUpdates()
         if (unpacked.result == UnpackResult::written) {
             // Under another name, the entry replaces the listed file.
             if (!SamePath(unpacked.outputPath, localPath))
-                DeleteLocalFile(localPath);
+                DeleteFileAnyway(localPath);
         } else {
             incomplete = true;
         }
-        DeleteLocalFile(archivePath);
+        DeleteFileAnyway(archivePath);
 
         m_nDoneBytes += downloadSize;
         m_view.SetTotalProgress(static_cast<int>(static_cast<double>(m_nDoneBytes) / m_nTotalBytes * 100.0));
@@ -102,8 +102,8 @@ void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
     if (quitting || incomplete) {
         // The applied version file and list stay the old ones: after a quit the files
         // were not all handled, after a failed file one of them is not in place.
-        DeleteLocalFile(m_strVersionTemp);
-        DeleteLocalFile(m_strListTemp);
+        DeleteFileAnyway(m_strVersionTemp);
+        DeleteFileAnyway(m_strListTemp);
     } else {
         InstallFetchedInfo();
     }

@@ -7,9 +7,3 @@ bool CopyOverFile(const std::string& from, const std::string& to)
     ::SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
     return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
 }
-
-void DeleteLocalFile(const std::string& path)
-{
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileA(path.c_str());
-}

@@ -1,6 +1,6 @@
-// Replacing and removing files of the game folder whatever their read-only attribute:
-// game files are often installed read-only, and a leftover working file must never
-// survive because of it. Windows only.
+// Copying a working file over a file of the game folder whatever its read-only
+// attribute: game files are often installed read-only. (Removing one is the framework's
+// DeleteFileAnyway.) Windows only.
 #pragma once
 
 #include <string>
@@ -9,5 +9,3 @@
 // the copy succeeded; `to` is then exactly `from`.
 bool CopyOverFile(const std::string& from, const std::string& to);
 
-// Deletes `path` (clearing its read-only attribute first); a missing file is no error.
-void DeleteLocalFile(const std::string& path);

@@ -2,6 +2,7 @@
 
 #include "launcher/patch/compare/MakeFolders.h"
 #include "launcher/patch/compare/StaleFiles.h"
+#include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/info/InfoLineReader.h"
 #include "launcher/patch/info/InstalledVersion.h"
@@ -54,7 +55,7 @@ void PatchCycle::ReleasePatchData()
 {
     // A scan cut short still holds the list open, which would keep it from being deleted.
     m_fileList.Abort();
-    ::DeleteFileA(m_strListTemp.c_str());
+    DeleteFileAnyway(m_strListTemp);
     m_vecFiles.clear();
     m_itCurrent = m_vecFiles.end();
 }
@@ -123,7 +124,7 @@ void PatchCycle::RunPatchStep(Step step)
 PatchCycle::Fetched PatchCycle::FetchWorkingFile(const std::string& address, const std::string& localName,
                                                  std::uint32_t expectedSize, const char* failureMessage)
 {
-    DeleteLocalFile(localName);
+    DeleteFileAnyway(localName);
     const int stored = m_download.DownloadFile(address, localName, expectedSize, false);
     if (m_host.Quitting())
         return Fetched::quitting;
@@ -277,11 +278,11 @@ void PatchCycle::Finish()
 void PatchCycle::InstallFetchedInfo()
 {
     CopyOverFile(m_strVersionTemp, PatchInfo::kAppliedVersion);
-    DeleteLocalFile(m_strVersionTemp);
+    DeleteFileAnyway(m_strVersionTemp);
     // A "temp.dat" that this cycle did not fetch is no published list of this cycle.
     if (m_bListFetched) {
         CopyOverFile(m_strListTemp, PatchInfo::kAppliedList);
-        DeleteLocalFile(m_strListTemp);
+        DeleteFileAnyway(m_strListTemp);
     }
 }
 
