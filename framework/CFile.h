@@ -74,7 +74,8 @@ public:
     static bool GetStatus(const std::string& path, CFileStatus& status);
     // Writes times (those that are not 0) and the attribute byte of `path`.
     // Throws CFileException when the file cannot be opened for it, for example while
-    // another program holds it open without sharing.
+    // another program holds it open without sharing; the file then keeps the attributes
+    // and times it had.
     static void SetStatus(const std::string& path, const CFileStatus& status);
     // Sets the open file's creation, last-access and last-write times through its own
     // handle, which needs write access; a zero time leaves that one as it is (the host

@@ -204,12 +204,20 @@ void CFile::SetStatus(const std::string& path, const CFileStatus& status)
             if (!::SetFileAttributesA(path.c_str(), present))
                 ThrowLastErrorFor(path);
         }
-        // Write access with reading shared: a program that holds the file open without
-        // sharing (a running game, say) makes this fail with a sharing violation.
-        CFile file(path, modeWrite | shareDenyWrite);
-        if (!::SetFileTime(file.m_handle.Get(), newCreation, newAccess, newWrite))
-            ThrowLastErrorFor(path);
-        file.Close();
+        try {
+            // Write access with reading shared: a program that holds the file open without
+            // sharing (a running game, say) makes this fail with a sharing violation.
+            CFile file(path, modeWrite | shareDenyWrite);
+            if (!::SetFileTime(file.m_handle.Get(), newCreation, newAccess, newWrite))
+                ThrowLastErrorFor(path);
+            file.Close();
+        } catch (const CFileException&) {
+            // A change that did not go through leaves the file as it was: a read-only
+            // file that the caller failed to replace must not stay writable.
+            if (present != current)
+                ::SetFileAttributesA(path.c_str(), current);
+            throw;
+        }
     }
 
     if ((present & 0xFF) != wanted && !::SetFileAttributesA(path.c_str(), wanted))
