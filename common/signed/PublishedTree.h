@@ -25,6 +25,7 @@ public:
     // Otherwise no manifest is held, and every file counts as not the publisher's.
     bool Load(const std::string& manifestPath, const std::string& signaturePath);
     void Forget() noexcept { m_manifest.reset(); }
+    bool HoldsManifest() const noexcept { return m_manifest.has_value(); }
 
     // The record of `name` in the manifest held; null without one or when it lacks `name`.
     const ManifestRecord* Find(std::string_view name) const;
