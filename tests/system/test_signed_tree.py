@@ -13,7 +13,6 @@ from __future__ import annotations
 
 import io
 import shutil
-import subprocess
 import sys
 import zipfile
 from dataclasses import dataclass
@@ -26,10 +25,9 @@ import kvl
 from kvl import PANEL_START, PANEL_STATUS, WM_CLOSE
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
-sys.path.insert(0, str(kvl.ROOT / "tests" / "unit" / "signed"))
-import make_fixtures  # noqa: E402
 import publish  # noqa: E402
 import sample_game  # noqa: E402
+import signtree  # noqa: E402
 
 SIGNED_STAGE = kvl.ROOT / "build" / "stage-signed"
 KEYS = kvl.ROOT / "build" / "publisher-keys"
@@ -226,9 +224,7 @@ def remove_signature(root: Path) -> None:
 
 
 def sign_with_another_key(root: Path) -> None:
-    der = subprocess.run(["openssl", "dgst", "-sha256", "-sign", KEYS / "other.pem", info(root) / "Manifest.dat"],
-                         check=True, capture_output=True).stdout
-    (info(root) / "Manifest.sig").write_text(make_fixtures.der_signature_to_hex(der) + "\n")
+    (info(root) / "Manifest.sig").write_text(signtree.sign_file(info(root) / "Manifest.dat", KEYS / "other.pem"))
 
 
 def change_patcher_dat(root: Path) -> None:

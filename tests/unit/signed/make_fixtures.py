@@ -5,24 +5,12 @@ manifest's signature form (r then s, 128 hex digits).
 
     make_fixtures.py OUTDIR
 """
-import hashlib
 import pathlib
 import subprocess
 import sys
 
-
-def der_signature_to_hex(der: bytes) -> str:
-    # SEQUENCE { INTEGER r, INTEGER s }, short lengths (a P-256 signature is < 128 bytes).
-    assert der[0] == 0x30
-    pos = 2
-    parts = []
-    for _ in range(2):
-        assert der[pos] == 0x02
-        length = der[pos + 1]
-        value = der[pos + 2:pos + 2 + length].lstrip(b"\0")
-        parts.append(value.rjust(32, b"\0"))
-        pos += 2 + length
-    return (parts[0] + parts[1]).hex()
+sys.path.insert(0, str(pathlib.Path(__file__).resolve().parents[3] / "tools"))
+import signtree  # noqa: E402
 
 
 def make_key(out: pathlib.Path, name: str) -> str:
@@ -41,11 +29,9 @@ def main() -> None:
     make_key(out, "other")
     content = b"listed file\r\n" * 100
     (out / "listed.txt").write_bytes(content)
-    manifest = f"KVL-MANIFEST 1\n{hashlib.sha256(content).hexdigest()} {len(content)} Client/listed.txt\n"
+    manifest = signtree.HEADER + "\n" + signtree.line("Client/listed.txt", content)
     (out / "manifest.dat").write_bytes(manifest.encode())
-    der = subprocess.run(["openssl", "dgst", "-sha256", "-sign", key, out / "manifest.dat"], check=True,
-                         capture_output=True).stdout
-    (out / "manifest.sig").write_text(der_signature_to_hex(der) + "\n")
+    (out / "manifest.sig").write_text(signtree.sign_file(out / "manifest.dat", key))
 
 
 if __name__ == "__main__":
