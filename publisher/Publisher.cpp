@@ -180,6 +180,8 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
 
     view.Stage("Checking the launcher's files");
     CheckLauncherFiles(request);
+    if (!request.publisherKey.empty())
+        CheckPublisherKey(request.publisherKey);
 
     view.Stage("Reading the build folder");
     const std::vector<ListedFile> files = ListBuild(request.buildFolder, request.serverFolder);

@@ -9,6 +9,10 @@
 
 class StagedTree;
 
+// Throws PublishError when `keyFile` cannot be read or holds no P-256 private key (PEM):
+// asked before the tree is staged, so that a wrong key costs nothing.
+void CheckPublisherKey(const std::string& keyFile);
+
 // Writes the manifest of every file `staged` has noted so far and its signature with
 // the private key in `keyFile` (PEM). Throws PublishError when the key cannot be read or
 // is no P-256 key, or a file cannot be read.

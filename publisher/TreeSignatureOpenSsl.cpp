@@ -94,6 +94,8 @@ std::string SignatureText(EVP_PKEY* key, const std::string& text)
 
 } // namespace
 
+void CheckPublisherKey(const std::string& keyFile) { ReadPrivateKey(keyFile); }
+
 void SignStagedTree(StagedTree& staged, const std::string& keyFile)
 {
     const KeyOwner key = ReadPrivateKey(keyFile);

@@ -4,7 +4,9 @@
 
 #include "publisher/PublishError.h"
 
-void SignStagedTree(StagedTree&, const std::string&)
+void CheckPublisherKey(const std::string&)
 {
     throw PublishError("This build of kvlpublish cannot sign; publish with the host build to use --publisher-key.");
 }
+
+void SignStagedTree(StagedTree&, const std::string& keyFile) { CheckPublisherKey(keyFile); }

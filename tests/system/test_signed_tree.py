@@ -13,6 +13,7 @@ from __future__ import annotations
 
 import io
 import shutil
+import subprocess
 import sys
 import zipfile
 from dataclasses import dataclass
@@ -291,3 +292,25 @@ def test_the_launcher_decodes_only_the_publishers_skin(driver, registry, trees, 
     assert bool(refused) is altered
     driver.post(main.hwnd, WM_CLOSE)
     assert driver.wait_exit(15) == 0
+
+
+@pytest.mark.parametrize("key", ["missing", "rsa", "not a key"])
+def test_the_publisher_refuses_a_key_it_cannot_sign_with(tmp_path, key):
+    kvl.require(publish.program(), "the publisher (build/host)")
+    kvl.require(SIGNED_STAGE / "KVL.exe", "the key-built programs (build/stage-signed)")
+    prefix = publish.launcher_prefix(SIGNED_STAGE, tmp_path / "prefix")
+    build = tmp_path / "build"
+    sample_game.write_build(build, 1)
+    path = tmp_path / "key.pem"
+    if key == "rsa":
+        subprocess.run(["openssl", "genrsa", "-out", str(path), "2048"], check=True, capture_output=True)
+    elif key == "not a key":
+        path.write_text("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")
+    tree = tmp_path / "server"
+    tree.mkdir()
+    result = publish.run(tree, build, 1, prefix, "--publisher-key", str(path), check=False)
+    assert result.returncode == 1
+    assert "publisher key" in result.stderr and str(path) in result.stderr
+    assert "The published tree is as it was." in result.stderr
+    # Refused before anything was staged.
+    assert list(tree.iterdir()) == []
