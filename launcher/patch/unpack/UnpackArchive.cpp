@@ -2,8 +2,11 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
+#include "common/signed/PatchManifest.h"
+#include "common/signed/Sha256.h"
 #include "framework/CFile.h"
 #include "framework/FileReplace.h"
 #include "framework/StagedFile.h"
@@ -28,9 +31,13 @@ std::string StoredName(CUnzipFile& zip)
 }
 
 // Writes the current entry into `part`, checks its CRC and gives the file the entry's
-// times and attributes.
-void WriteEntry(CUnzipFile& zip, CFile& part)
+// times and attributes. With `published`, false when what was written is not that file.
+bool WriteEntry(CUnzipFile& zip, CFile& part, const ManifestRecord* published)
 {
+    std::optional<Sha256> hash;
+    if (published)
+        hash.emplace();
+    std::uint64_t written = 0;
     ZipEntryInfo info;
     zip.GetEntryInfo(&info);
     zip.OpenEntry();
@@ -38,18 +45,29 @@ void WriteEntry(CUnzipFile& zip, CFile& part)
     int n = 0;
     do {
         n = zip.ReadEntry(buffer.data(), kPiece);
-        if (n > 0)
+        if (n > 0) {
             part.Write(buffer.data(), static_cast<unsigned>(n));
+            written += static_cast<unsigned>(n);
+            if (hash)
+                hash->Add(buffer.data(), static_cast<std::size_t>(n));
+        }
     } while (n == static_cast<int>(kPiece));
     // Closing the entry that was read to its end runs the CRC test: a mismatch throws
     // here, before anything is put in place.
     zip.CloseEntry();
+    // Before the entry's attributes: a staged file made read-only would outlive its owner.
+    if (published) {
+        const auto digest = hash->Finish();
+        if (written != published->size || !digest || *digest != published->digest)
+            return false;
+    }
     zip.ApplyEntryStatus(part, info);
+    return true;
 }
 
 } // namespace
 
-UnpackOutcome UnpackFirstEntry(const std::string& archivePath)
+UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const ManifestRecord* published)
 {
     UnpackOutcome outcome{UnpackResult::fileError, {}, {}};
     try {
@@ -66,8 +84,13 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath)
         CFileException refused;
         if (!part.Create(&refused))
             throw refused;
-        WriteEntry(zip, part.File());
+        const bool asPublished = WriteEntry(zip, part.File(), published);
         zip.CloseArchive();
+        if (!asPublished) {
+            // The staged file goes with `part`; the listed file was never touched.
+            outcome.result = UnpackResult::notPublished;
+            return outcome;
+        }
         if (!part.Commit()) {
             outcome.error = "Cannot write \"" + outcome.outputPath + kPartSuffix + "\".";
             return outcome;
