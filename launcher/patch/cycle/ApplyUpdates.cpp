@@ -10,7 +10,6 @@
 
 #include <windows.h>
 
-#include "framework/CFile.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/info/PatchInfoNames.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
@@ -26,30 +25,6 @@ std::string StatusPath(const std::string& path)
     return path.size() > kStatusTail ? path.substr(path.size() - kStatusTail) : path;
 }
 
-// An archive left behind by an earlier run, read-only or not, is not this run's; it must
-// not be unpacked in place of the one about to be fetched. A file that another program
-// holds open raises CFileException, which ends the pass.
-void ClearArchivePath(const std::string& archivePath)
-{
-    CFileStatus status;
-    if (!CFile::GetStatus(archivePath, status))
-        return;
-    status.m_attribute = 0;
-    CFile::SetStatus(archivePath, status);
-    ::DeleteFileA(archivePath.c_str());
-}
-
-// Whether two paths of the game folder name the same file: Windows file names do not
-// tell capitals from small letters, and archives may store "/" for "\".
-bool SamePath(std::string a, std::string b)
-{
-    for (std::string* path : {&a, &b})
-        for (char& c : *path)
-            if (c == '/')
-                c = '\\';
-    return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, a.c_str(), -1, b.c_str(), -1) == CSTR_EQUAL;
-}
-
 } // namespace
 
 void PatchCycle::ApplyUpdates()
@@ -61,10 +36,13 @@ void PatchCycle::ApplyUpdates()
         const std::string localPath = (*m_itCurrent)->m_strLocalPath;
         const std::string address = (*m_itCurrent)->m_strUrl + kArchiveSuffix;
         const std::uint32_t downloadSize = (*m_itCurrent)->m_nDownloadSize;
+        const std::uint32_t fileSize = (*m_itCurrent)->m_nFileSize;
         const std::string archivePath = localPath + kArchiveSuffix;
 
         m_view.SetStatusText(StatusPath(localPath));
-        ClearArchivePath(archivePath);
+        // An archive left behind by an earlier run is not this run's; it must not be
+        // unpacked in place of the one about to be fetched.
+        DeleteLocalFile(archivePath);
         if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
@@ -78,14 +56,11 @@ void PatchCycle::ApplyUpdates()
         // A server that answers with an empty body leaves no archive; that is a file error
         // like any other file that cannot be opened. A damaged archive throws out of here
         // and ends the pass (the unpacking has deleted it).
-        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath);
-        if (unpacked.result == UnpackResult::written) {
-            // Under another name, the entry replaces the listed file.
-            if (!SamePath(unpacked.outputPath, localPath))
-                DeleteLocalFile(localPath);
-        } else {
+        // An entry that is not the listed file, or not of its listed size, is not put in
+        // place: the listed file stays as it was and is fetched again next time.
+        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize);
+        if (unpacked.result != UnpackResult::written)
             incomplete = true;
-        }
         DeleteLocalFile(archivePath);
 
         m_nDoneBytes += downloadSize;

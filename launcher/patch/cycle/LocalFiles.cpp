@@ -2,14 +2,30 @@
 
 #include <windows.h>
 
-bool CopyOverFile(const std::string& from, const std::string& to)
-{
-    ::SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+#include "framework/CFileException.h"
+#include "framework/FileReplace.h"
+
+namespace {
+// The copy is made beside its target under this ending, which no game file uses, and
+// replaces the target only when it is whole.
+constexpr char kCopySuffix[] = ".kvlcopy";
 }
 
-void DeleteLocalFile(const std::string& path)
+bool CopyOverFile(const std::string& from, const std::string& to)
 {
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileA(path.c_str());
+    const std::string staged = to + kCopySuffix;
+    DeleteFileAnyway(staged);
+    if (!::CopyFileA(from.c_str(), staged.c_str(), FALSE)) {
+        DeleteFileAnyway(staged);
+        return false;
+    }
+    try {
+        ReplaceFileWith(staged, to);
+    } catch (const CFileException&) {
+        DeleteFileAnyway(staged);
+        return false;
+    }
+    return true;
 }
+
+void DeleteLocalFile(const std::string& path) { DeleteFileAnyway(path); }

@@ -5,9 +5,11 @@
 
 #include <string>
 
-// Copies `from` over `to`, clearing the read-only attribute of `to` first. True when
-// the copy succeeded; `to` is then exactly `from`.
+// Copies `from` over `to`, read-only or not: the copy is made beside `to` and replaces
+// it in one step. True when it succeeded; `to` is then exactly `from`. False when it
+// failed; `to` is then exactly as it was (content, read-only attribute, times).
 bool CopyOverFile(const std::string& from, const std::string& to);
 
-// Deletes `path` (clearing its read-only attribute first); a missing file is no error.
+// Deletes `path`, read-only or not; a missing file is no error. A file that cannot be
+// deleted keeps its read-only attribute.
 void DeleteLocalFile(const std::string& path);

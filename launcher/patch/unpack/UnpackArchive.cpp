@@ -5,9 +5,10 @@
 #include <vector>
 
 #include "framework/CFile.h"
+#include "framework/FileReplace.h"
+#include "launcher/patch/paths/GameFolderPath.h"
 #include "launcher/patch/zip/CUnzipFile.h"
 #include "launcher/patch/zip/CZipException.h"
-#include "launcher/patch/paths/GameFolderPath.h"
 
 namespace {
 
@@ -34,80 +35,115 @@ std::string StoredName(CUnzipFile& zip)
     zip.GetEntryInfo(&info);
     std::vector<char> name(info.nameLength + 1, '\0');
     zip.GetEntryInfo(nullptr, name.data(), info.nameLength + 1);
-    return std::string(name.data());
+    return std::string(name.data(), info.nameLength);
 }
 
-// Writes the current entry into `partPath`, checks its CRC and gives the file the
-// entry's times and attributes.
-void WriteEntry(CUnzipFile& zip, const std::string& partPath)
+// The file Windows makes of a name: absolute, "." and ".." taken, either slash, trailing
+// dots and blanks of each component dropped. "" when it cannot say.
+std::string Resolved(const std::string& path)
 {
-    ZipEntryInfo info;
-    zip.GetEntryInfo(&info);
+    char full[MAX_PATH * 2];
+    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full)
+        return {};
+    return std::string(full, length);
+}
+
+// Whether two names are one file for Windows, whose file names ignore case.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    const std::string left = Resolved(a);
+    const std::string right = Resolved(b);
+    return !left.empty() && !right.empty() &&
+           ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, left.c_str(), -1, right.c_str(), -1) == CSTR_EQUAL;
+}
+
+// The working file beside the listed one: it goes on every way out unless it was put
+// in place, also when a memory exception ends the unpacking.
+class PartFile {
+public:
+    explicit PartFile(std::string path) : m_path(std::move(path)) { DeleteFileAnyway(m_path); }
+    ~PartFile()
+    {
+        if (!m_placed)
+            DeleteFileAnyway(m_path);
+    }
+    PartFile(const PartFile&) = delete;
+    PartFile& operator=(const PartFile&) = delete;
+
+    const std::string& Path() const noexcept { return m_path; }
+    void Placed() noexcept { m_placed = true; }
+
+private:
+    std::string m_path;
+    bool m_placed = false;
+};
+
+// Writes the current entry into `partPath`, checks its CRC and gives the file the
+// entry's times and attributes. The count of bytes written.
+std::uint64_t WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, const std::string& partPath)
+{
     CFile part(partPath, CFile::modeCreate | CFile::modeWrite);
     zip.OpenEntry();
     std::vector<char> buffer(kPiece);
+    std::uint64_t written = 0;
     int n = 0;
     do {
         n = zip.ReadEntry(buffer.data(), kPiece);
-        if (n > 0)
+        if (n > 0) {
             part.Write(buffer.data(), static_cast<unsigned>(n));
+            written += static_cast<unsigned>(n);
+        }
     } while (n == static_cast<int>(kPiece));
     // Closing the entry that was read to its end runs the CRC test: a mismatch throws
     // here, before anything is put in place.
     zip.CloseEntry();
     zip.ApplyEntryStatus(part, info);
-}
-
-void RemoveFile(const std::string& path)
-{
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
-    ::DeleteFileA(path.c_str());
-}
-
-// Puts the finished part file in place of `outputPath`, which may be read-only.
-bool Replace(const std::string& partPath, const std::string& outputPath)
-{
-    ::SetFileAttributesA(outputPath.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return ::MoveFileExA(partPath.c_str(), outputPath.c_str(), MOVEFILE_REPLACE_EXISTING) != FALSE;
+    return written;
 }
 
 } // namespace
 
-UnpackOutcome UnpackFirstEntry(const std::string& archivePath)
+UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
+                               std::uint32_t listedSize)
 {
-    UnpackOutcome outcome{UnpackResult::fileError, {}, {}};
-    std::string partPath;
+    UnpackOutcome outcome{UnpackResult::fileError, listedPath, {}};
+    PartFile part(listedPath + kPartSuffix);
     try {
         {
             CUnzipFile zip(archivePath);
             zip.FirstEntry();
             const std::string stored = StoredName(zip);
-            outcome.outputPath = FolderOf(archivePath) + stored;
-            if (stored.empty() || LeavesGameFolder(stored)) {
+            const std::string output = FolderOf(archivePath) + stored;
+            if (stored.empty() || LeavesGameFolder(stored) || SameFile(output, archivePath) ||
+                !SameFile(output, listedPath)) {
+                outcome.outputPath = output;
                 outcome.result = UnpackResult::refusedName;
                 return outcome;
             }
-            partPath = outcome.outputPath + kPartSuffix;
-            WriteEntry(zip, partPath);
+            ZipEntryInfo info;
+            zip.GetEntryInfo(&info);
+            if (info.uncompressedSize != listedSize) {
+                outcome.result = UnpackResult::wrongSize;
+                return outcome;
+            }
+            if (WriteEntry(zip, info, part.Path()) != listedSize) {
+                outcome.result = UnpackResult::wrongSize;
+                return outcome;
+            }
             zip.CloseArchive();
         }
-        if (!Replace(partPath, outcome.outputPath)) {
-            RemoveFile(partPath);
-            outcome.error = "Cannot replace \"" + outcome.outputPath + "\".";
-            return outcome;
-        }
+        ReplaceFileWith(part.Path(), listedPath);
+        part.Placed();
         outcome.result = UnpackResult::written;
         return outcome;
     } catch (const CFileException& e) {
-        if (!partPath.empty())
-            RemoveFile(partPath);
         outcome.error = e.GetErrorMessage();
         return outcome;
     } catch (const CZipException&) {
         // The reader is gone by now, so neither file is held open.
-        if (!partPath.empty())
-            RemoveFile(partPath);
-        RemoveFile(archivePath);
+        DeleteFileAnyway(part.Path());
+        DeleteFileAnyway(archivePath);
         throw;
     }
 }
