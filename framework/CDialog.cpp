@@ -5,6 +5,7 @@
 
 #include "framework/CWinApp.h"
 #include "framework/MessageGuard.h"
+#include "framework/ReflectedMessages.h"
 
 namespace {
 // Every live dialog of the program, for the keyboard handling of the message loops.
@@ -120,6 +121,15 @@ bool CDialog::WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
             return true;
         }
         return false;
+    }
+    case WM_CTLCOLORSTATIC: {
+        // A bound static control answers its own colour query (a label that draws
+        // without a background, for instance); the others get the default.
+        HWND control = reinterpret_cast<HWND>(lp);
+        if (!CWnd::FromHandlePermanent(control))
+            return false;
+        result = static_cast<INT_PTR>(::SendMessageA(control, WM_REFLECT_CTLCOLOR, wp, lp));
+        return result != 0;
     }
     default:
         return false;

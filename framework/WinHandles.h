@@ -43,3 +43,13 @@ struct GdiObjectTraits {
 using ScopedBitmap = UniqueHandle<GdiObjectTraits<HBITMAP>>;
 using ScopedFont = UniqueHandle<GdiObjectTraits<HFONT>>;
 using ScopedBrush = UniqueHandle<GdiObjectTraits<HBRUSH>>;
+using ScopedRegion = UniqueHandle<GdiObjectTraits<HRGN>>;
+
+// Device contexts that were made (CreateCompatibleDC), released with DeleteDC.
+struct CreatedDCTraits {
+    using Handle = HDC;
+    static Handle Null() { return nullptr; }
+    static bool IsValid(Handle h) { return h != nullptr; }
+    static void Close(Handle h) { ::DeleteDC(h); }
+};
+using ScopedCreatedDC = UniqueHandle<CreatedDCTraits>;

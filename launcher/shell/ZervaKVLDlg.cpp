@@ -137,7 +137,10 @@ bool CZervaKVLDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
     case WM_MOUSEMOVE:
         return OnMouseMove(wp);
     case WM_WINDOWPOSCHANGED:
-        return OnWindowPosChanged();
+        // Default handling first (it sends WM_MOVE and WM_SIZE), then the panel follows.
+        result = ::DefWindowProcA(m_hWnd, msg, wp, lp);
+        OnWindowPosChanged(*reinterpret_cast<const WINDOWPOS*>(lp));
+        return true;
     case WM_PAINT:
         return OnPaint();
     case WM_QUERYDRAGICON:
@@ -175,15 +178,19 @@ bool CZervaKVLDlg::OnMouseMove(WPARAM keys)
     return false;
 }
 
-bool CZervaKVLDlg::OnWindowPosChanged()
+void CZervaKVLDlg::OnWindowPosChanged(const WINDOWPOS& pos)
 {
     // The panel is created during initialisation, after the first position changes.
-    if (m_wndPanel.GetSafeHwnd()) {
+    if (!m_wndPanel.GetSafeHwnd())
+        return;
+    // The message carries the new top-left corner, unless the window did not move.
+    POINT corner{pos.x, pos.y};
+    if (pos.flags & SWP_NOMOVE) {
         RECT r{};
         GetWindowRect(&r);
-        m_wndPanel.FollowOwner(r.left, r.top);
+        corner = {r.left, r.top};
     }
-    return false;
+    m_wndPanel.FollowOwner(corner.x, corner.y);
 }
 
 bool CZervaKVLDlg::OnPaint()

@@ -9,8 +9,8 @@
 #include "framework/CDialog.h"
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/cycle/PatchView.h"
-#include "launcher/ui/FloatDlg3.h"
-#include "launcher/ui/ImageButton.h"
+#include "launcher/ui/controls/ImageButton.h"
+#include "launcher/ui/panel/FloatDlg3.h"
 
 class CZervaKVLDlg : public CDialog, private PatchView, private PanelOwner {
 public:
@@ -43,7 +43,7 @@ private:
     bool OnTimer(UINT_PTR id);
     bool OnSysCommand(WPARAM command);
     bool OnMouseMove(WPARAM keys);
-    bool OnWindowPosChanged();
+    void OnWindowPosChanged(const WINDOWPOS& pos);
     bool OnPaint();
 
     // PatchView: the panel's display operations and the message box.

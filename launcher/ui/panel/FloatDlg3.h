@@ -6,7 +6,11 @@
 #include <string>
 
 #include "framework/CDialog.h"
-#include "launcher/ui/ImageButton.h"
+#include "framework/CFont.h"
+#include "launcher/res/resource.h"
+#include "launcher/ui/controls/CProgressCtrlX.h"
+#include "launcher/ui/controls/CTransparentStatic2.h"
+#include "launcher/ui/controls/ImageButton.h"
 
 // What the panel needs of its owner, the main window.
 class PanelOwner {
@@ -23,15 +27,17 @@ protected:
 
 class FloatDlg3 : public CDialog {
 public:
-    FloatDlg3() : CDialog(kTemplate) {}
+    FloatDlg3() : CDialog(IDD_PANEL) {}
 
     // Creates the (hidden) panel owned by `ownerWindow`.
     BOOL CreatePanel(CWnd* ownerWindow, PanelOwner& owner);
-    // One-time set-up after creation: bitmaps, places, colours.
+    // One-time set-up after creation: bitmaps, fonts, colours, places.
     void InitPanel();
     // Follows the main window to its new top-left corner (x, y), in screen coordinates.
     void FollowOwner(int x, int y);
 
+    // The display operations. Each changes the screen only when what it shows changes:
+    // the downloads call them after every read, mostly with what is already there.
     void SetStatusText(const std::string& text);
     void SetPercentText(const std::string& text);
     void ShowPercent(bool show);
@@ -47,16 +53,22 @@ protected:
     void OnCancel() override;
 
 private:
-    static constexpr UINT kTemplate = 157;
-
-    void SetBar(int id, int& shown, int percent);
+    static void SetLabel(CTransparentStatic2& label, std::string& shown, const std::string& text);
+    static void SetBar(CProgressCtrlX& bar, int& shown, int percent);
 
     PanelOwner* m_owner = nullptr;
     ImageButton m_btnStart;
     ImageButton m_btnFileCheck;
     ImageButton m_btnOption;
+    CProgressCtrlX m_barFile;
+    CProgressCtrlX m_barTotal;
+    CTransparentStatic2 m_labelPercent;
+    CFont m_fontPercent;
+    CTransparentStatic2 m_labelStatus;
     SIZE m_size{};
-    // The positions the bars show; both start at the control's 0.
+    // What the labels and bars show; the bars start at the control's 0.
+    std::string m_strStatus;
+    std::string m_strPercent;
     int m_nFileBar = 0;
     int m_nTotalBar = 0;
 };

@@ -1,0 +1,93 @@
+#include "launcher/ui/controls/CProgressCtrlX.h"
+
+#include "framework/DeviceContexts.h"
+#include "framework/WinHandles.h"
+#include "launcher/ui/controls/CMemDCex.h"
+
+CProgressCtrlX::CProgressCtrlX() : m_clrBk(::GetSysColor(COLOR_BTNFACE))
+{
+    BOOL gradientCaptions = FALSE;
+    const bool gradient = ::SystemParametersInfoA(SPI_GETGRADIENTCAPTIONS, 0, &gradientCaptions, 0) && gradientCaptions;
+    const COLORREF caption = ::GetSysColor(COLOR_ACTIVECAPTION);
+    m_colours = {caption, gradient ? ::GetSysColor(COLOR_GRADIENTACTIVECAPTION) : caption};
+}
+
+void CProgressCtrlX::SetGradientColors(COLORREF first, COLORREF second) { m_colours = {first, second}; }
+
+bool CProgressCtrlX::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
+{
+    switch (msg) {
+    case WM_ERASEBKGND:
+        // The paint covers the whole client area; erasing first would only flicker.
+        result = TRUE;
+        return true;
+    case WM_PAINT:
+        OnPaint();
+        result = 0;
+        return true;
+    case PBM_SETBARCOLOR:
+        m_colours = {static_cast<COLORREF>(lp), wp ? static_cast<COLORREF>(wp) : static_cast<COLORREF>(lp)};
+        result = CLR_DEFAULT;
+        return true;
+    case PBM_SETBKCOLOR:
+        m_clrBk = static_cast<COLORREF>(lp);
+        result = CLR_DEFAULT;
+        return true;
+    default:
+        return false;
+    }
+}
+
+void CProgressCtrlX::OnPaint()
+{
+    ScopedPaintDC paint(m_hWnd);
+    CDC screen(paint.Get());
+    RECT client{};
+    GetClientRect(&client);
+    CMemDCex memory(screen);
+    Paint(memory, client);
+}
+
+void CProgressCtrlX::Paint(CDC& dc, const RECT& client)
+{
+    int lower = 0;
+    int upper = 0;
+    GetRange(lower, upper);
+    const BarPaintInfo info{dc,
+                            static_cast<LONG>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)),
+                            RECT{client.left + m_rcBorders.left, client.top + m_rcBorders.top,
+                                 client.right - m_rcBorders.right, client.bottom - m_rcBorders.bottom},
+                            GetPos(),
+                            lower,
+                            upper};
+    dc.FillSolidRect(client, m_clrBk);
+    const int length = info.inner.right - info.inner.left;
+    if (const std::optional<int> end = gradient::BarEnd(info.position, lower, upper, length))
+        DrawGradientSpan(info, {0, length}, {0, *end});
+}
+
+void CProgressCtrlX::DrawGradientSpan(const BarPaintInfo& info, gradient::AxisSpan span, gradient::AxisSpan clip)
+{
+    gradient::ForEachSegment(span, clip, m_colours.data(), m_colours.size(),
+                             [&](gradient::AxisSpan segment, gradient::AxisSpan visible, COLORREF c1, COLORREF c2) {
+                                 DrawColourRamp(info, segment, visible, c1, c2);
+                             });
+}
+
+void CProgressCtrlX::DrawColourRamp(const BarPaintInfo& info, gradient::AxisSpan segment, gradient::AxisSpan visible,
+                                    COLORREF c1, COLORREF c2)
+{
+    const bool palette = (info.dc.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0;
+    const bool lowColour =
+        !palette && info.dc.GetDeviceCaps(BITSPIXEL) * info.dc.GetDeviceCaps(PLANES) < 8;
+    gradient::ForEachStep(segment, visible, c1, c2, lowColour, [&](gradient::AxisSpan step, COLORREF colour) {
+        const RECT rect = info.MapToClient(step);
+        if (palette) {
+            // A palette device maps a brush's colour to its nearest palette entry.
+            ScopedBrush brush(::CreateSolidBrush(colour));
+            info.dc.FillRect(rect, brush.Get());
+        } else {
+            info.dc.FillSolidRect(rect, colour);
+        }
+    });
+}

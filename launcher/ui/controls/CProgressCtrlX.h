@@ -1,0 +1,50 @@
+// The panel's progress bar: the standard progress control's position, range and
+// messages, drawn as a stepped colour ramp over a flat background. The ramp lies over the
+// whole length of the bar and the position only uncovers it, so a growing bar reveals
+// more of the same ramp. Each paint goes through an off-screen context and background
+// erasing is suppressed, so frequent position changes do not flicker.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "framework/CDC.h"
+#include "framework/CProgressCtrl.h"
+#include "launcher/ui/controls/BarPaintInfo.h"
+#include "launcher/ui/controls/GradientGeometry.h"
+
+class CProgressCtrlX : public CProgressCtrl {
+public:
+    // The system's caption colours (a gradient when the system draws gradient captions)
+    // on the button-face colour, no margins.
+    CProgressCtrlX();
+
+    // The ramp runs from `first` to `second`. Shows at the next paint, like the setters below.
+    void SetGradientColors(COLORREF first, COLORREF second);
+    void SetBackgroundColor(COLORREF colour) { m_clrBk = colour; }
+    // Margins by which the client area shrinks before the bar is drawn; the background
+    // fills them.
+    void SetBorders(const RECT& margins) { m_rcBorders = margins; }
+
+    // Draws the whole bar as it stands onto `dc`, whose client rectangle is `client`.
+    void Paint(CDC& dc, const RECT& client);
+
+protected:
+    bool WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
+
+    // Draws the colour segments of `span` that reach into `clip`.
+    virtual void DrawGradientSpan(const BarPaintInfo& info, gradient::AxisSpan span, gradient::AxisSpan clip);
+    // Draws the steps of one segment from c1 to c2 that reach into `visible`.
+    virtual void DrawColourRamp(const BarPaintInfo& info, gradient::AxisSpan segment, gradient::AxisSpan visible,
+                                COLORREF c1, COLORREF c2);
+
+    // The ramp runs through these in order, one segment between each neighbouring pair.
+    std::vector<COLORREF> m_colours;
+
+private:
+    void OnPaint();
+
+    COLORREF m_clrBk;
+    RECT m_rcBorders{};
+};
