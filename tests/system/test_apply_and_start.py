@@ -35,7 +35,7 @@ NOT_READY = "You Can Start Game After Download Complete!"
 NO_DOWNLOAD = "Can not DownloadFile!!!"
 # Files the launcher leaves only while it runs: fetched archives, entries being unpacked,
 # downloads being received.
-WORKING_ENDINGS = (".zip", ".kvlunzip", ".kvlpart")
+WORKING_ENDINGS = (".zip", ".kvlzip", ".kvlunzip", ".kvlpart", ".kvlcopy")
 
 # The version the launcher has applied before a run, and the one the test trees publish:
 # seven is five or more above one, so the whole list is compared.
@@ -421,7 +421,7 @@ def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(drive
 
     start(driver, launcher)
     (box,) = driver.wait_boxes(1, timeout=60)
-    assert '"crc\\bad.txt.zip"' in box.text and "CRC" in box.text, box.text
+    assert '"crc\\bad.txt.kvlzip"' in box.text and "CRC" in box.text, box.text
     kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the box to be answered")
 
     # The pass and the cycle ended there: nothing was replaced, the archive that can never

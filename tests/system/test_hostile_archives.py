@@ -118,7 +118,7 @@ def test_an_archive_that_lies_about_its_sizes_is_damaged(driver, launcher, game_
 
     start(driver, launcher)
     (box,) = driver.wait_boxes(1, timeout=60)
-    assert '"bomb\\bomb.txt.zip"' in box.text, box.text
+    assert '"bomb\\bomb.txt.kvlzip"' in box.text, box.text
     kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the box to be answered")
 
     assert content(game_dir, item.local_path) == OLD

@@ -11,13 +11,15 @@
 #include <windows.h>
 
 #include "launcher/patch/cycle/LocalFiles.h"
+#include "launcher/patch/cycle/WorkJournal.h"
 #include "launcher/patch/info/PatchInfoNames.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
 
 namespace {
 
 constexpr std::size_t kStatusTail = 55;
-constexpr char kArchiveSuffix[] = ".zip";
+// The server's archive of a file: its address with this added.
+constexpr char kServerArchiveSuffix[] = ".zip";
 
 // The status line shows the end of a long path, where the file's name is.
 std::string StatusPath(const std::string& path)
@@ -34,10 +36,14 @@ void PatchCycle::ApplyUpdates()
     while (m_itCurrent != m_vecFiles.end()) {
         // Copies: a quit during the download empties the list that holds the entry.
         const std::string localPath = (*m_itCurrent)->m_strLocalPath;
-        const std::string address = (*m_itCurrent)->m_strUrl + kArchiveSuffix;
+        const std::string address = (*m_itCurrent)->m_strUrl + kServerArchiveSuffix;
         const std::uint32_t downloadSize = (*m_itCurrent)->m_nDownloadSize;
         const std::uint32_t fileSize = (*m_itCurrent)->m_nFileSize;
-        const std::string archivePath = localPath + kArchiveSuffix;
+        // Beside the file under an ending of the launcher's own, noted before it is made:
+        // a run ended part-way leaves nothing that a later start does not remove, and no
+        // game file, one whose name ends in ".zip" included, is ever taken for it.
+        const std::string archivePath = localPath + WorkJournal::kArchiveSuffix;
+        WorkJournal::RecordListedFile(localPath);
 
         m_view.SetStatusText(StatusPath(localPath));
         // An archive left behind by an earlier run is not this run's; it must not be
@@ -47,6 +53,7 @@ void PatchCycle::ApplyUpdates()
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
             m_view.ShowMessage("Can not DownloadFile!!!");
+            WorkJournal::RemoveLeftovers();
             AwaitRetry();
             return;
         }
@@ -74,6 +81,8 @@ void PatchCycle::ApplyUpdates()
 
 void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
 {
+    // Every working file of the pass is gone, or goes now.
+    WorkJournal::RemoveLeftovers();
     if (quitting || incomplete) {
         // The applied version file and list stay the old ones: after a quit the files
         // were not all handled, after a failed file one of them is not in place.

@@ -5,12 +5,6 @@
 #include "framework/CFileException.h"
 #include "framework/FileReplace.h"
 
-namespace {
-// The copy is made beside its target under this ending, which no game file uses, and
-// replaces the target only when it is whole.
-constexpr char kCopySuffix[] = ".kvlcopy";
-}
-
 bool CopyOverFile(const std::string& from, const std::string& to)
 {
     const std::string staged = to + kCopySuffix;

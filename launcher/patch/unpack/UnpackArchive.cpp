@@ -13,8 +13,6 @@
 namespace {
 
 constexpr unsigned kPiece = 16384;
-// Beside the output while it is being written; no game file carries this ending.
-constexpr char kPartSuffix[] = ".kvlunzip";
 
 // The drive and folder of `path`, with the separator that ends it ("" for a bare name).
 // Walked character by character in the ANSI code page, so that the second byte of a
@@ -108,7 +106,7 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string
                                std::uint32_t listedSize)
 {
     UnpackOutcome outcome{UnpackResult::fileError, listedPath, {}};
-    PartFile part(listedPath + kPartSuffix);
+    PartFile part(listedPath + kUnpackPartSuffix);
     try {
         {
             CUnzipFile zip(archivePath);

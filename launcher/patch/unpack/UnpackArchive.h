@@ -6,6 +6,10 @@
 #include <cstdint>
 #include <string>
 
+// The entry lies beside the listed file under this ending while it is being written; no
+// game file carries it.
+inline constexpr char kUnpackPartSuffix[] = ".kvlunzip";
+
 enum class UnpackResult {
     written,      // the listed file holds the entry, with its times and attributes
     fileError,    // a file could not be read or written; nothing was replaced
