@@ -49,6 +49,15 @@ def start_xvfb():
     return proc, f":{n}"
 
 
+def start_compositor(display: str):
+    """A compositing manager on the private display, so that the screenshot shows the
+    skin's soft edges blended over what lies below; without one, X shows them over black."""
+    if not shutil.which("xcompmgr"):
+        return None
+    return subprocess.Popen(["xcompmgr"], env={**os.environ, "DISPLAY": display},
+                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=12, help="how long to run without a display")
@@ -72,9 +81,10 @@ def main():
     env = dict(os.environ)
     env.update(WINEPREFIX=str(RUN / "wineprefix"), WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
-    xvfb = None
+    xvfb = compositor = None
     if not env.get("DISPLAY"):
         xvfb, env["DISPLAY"] = start_xvfb()
+        compositor = start_compositor(env["DISPLAY"])
     if not (RUN / "wineprefix" / ".kvl-ready").exists():
         print("Preparing the Wine prefix of the main job (once)...", flush=True)
     subprocess.run(["bash", str(TOP / "tools" / "wine_prefix.sh"), str(RUN / "wineprefix")], env=env, check=True)
@@ -97,6 +107,8 @@ def main():
         finally:
             subprocess.run(["wineserver", "-k"], env=env, check=False)
             bootstrap.wait()
+            if compositor is not None:
+                compositor.terminate()
             if xvfb is not None:
                 xvfb.terminate()
         for request in server.requests():

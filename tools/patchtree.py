@@ -191,11 +191,8 @@ def sample(root: Path, stage: Path, game: Path | None = None) -> PatchTree:
             tree.add(name, (f"{name} of the sample game\n" * (200 * (n + 1))).encode())
     tree.add("readme.txt", b"The sample game of the KVL launcher.\r\n")
     tree.publish(version=7)
-    launcher = {name: (stage / name).read_bytes() for name in LAUNCHER_FILES if (stage / name).exists()}
-    # Until the build draws a skin, the launcher keeps its ordinary look for a file it
-    # cannot read; the bootstrap only needs the whole set to be there.
-    launcher.setdefault("main2.dat", b"no skin drawn yet\n")
-    tree.publish_launcher("1.0", launcher)
+    # The shipped launcher, its library and its skin, exactly as installed.
+    tree.publish_launcher("1.0", {name: (stage / name).read_bytes() for name in LAUNCHER_FILES})
     if (stage / "KVL.exe").exists():
         tree.put_info("KVL.exe", (stage / "KVL.exe").read_bytes())
     return tree

@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   libz-mingw-w64-dev googletest
   wine wine32:i386
-  xvfb xauth imagemagick xdotool x11-utils
+  xvfb xauth xcompmgr imagemagick xdotool x11-utils
   python3 python3-pytest python3-matplotlib
   nginx-light osslsigncode openssl
   clang libclang-rt-14-dev zlib1g-dev

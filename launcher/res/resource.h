@@ -34,5 +34,16 @@
 #define IDC_STATUS 1024
 #define IDC_PERCENT 1025
 
+// The options window.
+#define IDC_LANGUAGE 1027
+#define IDC_STANDARD_TIME 1028
+#define IDC_WINDOW_ON 1029
+#define IDC_WINDOW_OFF 1030
+#define IDC_MOVIE_ON 1031
+#define IDC_MOVIE_OFF 1032
+#define IDC_WINDOW_GROUP 1033
+#define IDC_MOVIE_GROUP 1034
+#define IDC_MOVIE_LABEL 1037
+
 // System-menu command of the About entry.
 #define IDM_ABOUTBOX 0x0010

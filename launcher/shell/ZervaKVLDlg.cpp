@@ -10,7 +10,7 @@
 #include "launcher/res/resource.h"
 #include "launcher/shell/AboutDlg.h"
 #include "launcher/shell/WindowDrag.h"
-#include "launcher/ui/Skin.h"
+#include "launcher/ui/skin/LoadSkin.h"
 
 CZervaKVLDlg::CZervaKVLDlg()
     : CDialog(IDD_ZERVAKVL_DIALOG),
@@ -191,6 +191,18 @@ void CZervaKVLDlg::OnWindowPosChanged(const WINDOWPOS& pos)
         corner = {r.left, r.top};
     }
     m_wndPanel.FollowOwner(corner.x, corner.y);
+    ReshowOptions();
+}
+
+// A shown options window is hidden and shown again after the main window moved, and
+// stays hidden while a cycle runs.
+void CZervaKVLDlg::ReshowOptions()
+{
+    CZervaKVLOptionDlg& options = m_wndPanel.OptionsWindow();
+    if (!options.IsShown())
+        return;
+    options.CloseOptions();
+    m_wndPanel.OnOption();
 }
 
 bool CZervaKVLDlg::OnPaint()

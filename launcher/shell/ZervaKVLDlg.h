@@ -44,6 +44,7 @@ private:
     bool OnSysCommand(WPARAM command);
     bool OnMouseMove(WPARAM keys);
     void OnWindowPosChanged(const WINDOWPOS& pos);
+    void ReshowOptions();
     bool OnPaint();
 
     // PatchView: the panel's display operations and the message box.

@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "tests/driver/BoxWatcher.h"
+#include "tests/driver/ComboBox.h"
 #include "tests/driver/CommandLine.h"
 #include "tests/driver/DriverError.h"
 #include "tests/driver/JsonWriter.h"
@@ -103,7 +104,8 @@ void WriteTopLevel(JsonWriter& out, const WindowInfo& info)
         .Field("visible", info.visible)
         .Field("enabled", info.enabled)
         .Field("owner", HandleNumber(::GetWindow(info.hwnd, GW_OWNER)))
-        .Field("box", IsMessageBox(info.hwnd));
+        .Field("box", IsMessageBox(info.hwnd))
+        .Field("exstyle", static_cast<unsigned>(::GetWindowLongW(info.hwnd, GWL_EXSTYLE)));
     WriteRect(out, info.rect);
 }
 
@@ -236,9 +238,8 @@ void Auto(DriverSession& session, const Args& args, JsonWriter& out)
 
 // A player can press only what is shown and enabled, in a window that no modal window
 // blocks; a click anywhere else would test something no player can do.
-void Click(DriverSession&, const Args& args, JsonWriter& out)
+HWND ReachableControlArg(const Args& args)
 {
-    NeedArgs(args, 2, 2, "click <hwnd> <control id>");
     HWND control = ControlArg(WindowArg(args[0]), args[1]);
     if (!::IsWindowVisible(control))
         throw DriverError("control " + args[1] + " is hidden");
@@ -247,6 +248,13 @@ void Click(DriverSession&, const Args& args, JsonWriter& out)
     HWND root = ::GetAncestor(control, GA_ROOT);
     if (!::IsWindowEnabled(root))
         throw DriverError("window " + std::to_string(HandleNumber(root)) + " is disabled (a modal window is open)");
+    return control;
+}
+
+void Click(DriverSession&, const Args& args, JsonWriter& out)
+{
+    NeedArgs(args, 2, 2, "click <hwnd> <control id>");
+    HWND control = ReachableControlArg(args);
     wchar_t className[64] = L"";
     ::GetClassNameW(control, className, 64);
     // Posted, so that a click that opens a modal box does not hold the driver up.
@@ -259,6 +267,19 @@ void Click(DriverSession&, const Args& args, JsonWriter& out)
         out.Field("how", "WM_COMMAND");
     }
     out.Field("control", HandleNumber(control));
+}
+
+// A pick from a combo box's list, refused where a click would be.
+void Select(DriverSession&, const Args& args, JsonWriter&)
+{
+    NeedArgs(args, 3, 3, "select <hwnd> <control id> <index>");
+    ChooseComboEntry(ReachableControlArg(args), ParseNumber(args[2], "index"));
+}
+
+void Combo(DriverSession&, const Args& args, JsonWriter& out)
+{
+    NeedArgs(args, 2, 2, "combo <hwnd> <control id>");
+    DescribeCombo(ControlArg(WindowArg(args[0]), args[1]), out);
 }
 
 void PostTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam)
@@ -412,6 +433,7 @@ const std::map<std::string_view, Handler>& CommandTable()
         {"sysmenu", SysMenu},    {"post", Post},              {"send", Send},         {"text", Text},
         {"children", Children},  {"wait-exit", WaitExit},     {"alive", Alive},       {"processes", Processes},
         {"kill", Kill},          {"cursor", Cursor},          {"move", Move},         {"quit", Quit},
+        {"select", Select},      {"combo", Combo},
     };
     return table;
 }

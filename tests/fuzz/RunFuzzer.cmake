@@ -1,12 +1,15 @@
-# Runs one fuzz target for a fixed time on a fresh copy of its seed archives.
-#   cmake -DFUZZER=program -DSEEDS=folder -DWORK=folder -DSECONDS=n -P RunFuzzer.cmake
+# Runs one fuzz target for a fixed time on a fresh copy of its seed files.
+#   cmake -DFUZZER=program -DSEEDS=folder -DWORK=folder -DSECONDS=n [-DPATTERN=*.zip] -P RunFuzzer.cmake
 # Any crash, leak, hang (an input that takes longer than 10 s) or sanitizer report fails it;
 # the input that caused it is kept in WORK/artifacts.
 file(REMOVE_RECURSE ${WORK})
 file(MAKE_DIRECTORY ${WORK}/corpus ${WORK}/artifacts)
-file(GLOB_RECURSE seeds ${SEEDS}/*.zip)
+if(NOT PATTERN)
+  set(PATTERN *.zip)
+endif()
+file(GLOB_RECURSE seeds ${SEEDS}/${PATTERN})
 if(NOT seeds)
-  message(FATAL_ERROR "no seed archives in ${SEEDS}")
+  message(FATAL_ERROR "no seed files ${PATTERN} in ${SEEDS}")
 endif()
 file(COPY ${seeds} DESTINATION ${WORK}/corpus)
 

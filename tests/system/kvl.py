@@ -18,7 +18,7 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
         program: Path or Windows path; cwd defaults to the program's folder;
         command_line defaults to '"<program>" <args>'.
     w = driver.wait_window("ZervaKVL", timeout=10)  -> Window (title or class part)
-    driver.windows(everyone=False)                  -> [Window]
+    driver.windows(everyone=False)                  -> [Window] (.layered: WS_EX_LAYERED)
     driver.boxes() / driver.wait_boxes(n, timeout)  -> [Box] (title, text, answer ...)
     driver.box_texts()                              -> [str]
     driver.auto_answer(False)                       leave boxes open (answer_box later)
@@ -30,6 +30,8 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
     driver.text(hwnd, control_id=None)              -> Control (.text, .enabled, .visible)
     driver.wait_text(hwnd, control_id, expected, timeout)  expected: str or predicate
     driver.children(hwnd), driver.control(hwnd, id) -> Control (rect in parent client coords)
+    driver.select(hwnd, control_id, index)         a player's pick from a combo box's list
+    driver.combo(hwnd, control_id) -> Combo         its entries, selected index and field text
     driver.wait_exit(timeout, pid=None)             -> exit code (None when unknown)
     driver.wait_all_exit(timeout)                   -> [Process]
     driver.alive(pid=None), driver.process(pid=None), driver.processes(everyone=False)
@@ -41,8 +43,9 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
 
 The launcher (conftest's `launcher` fixture installs it in game_dir)
     main, panel = launcher_windows(driver)  the main window and its floating panel
-    PANEL_START, PANEL_FILECHECK, PANEL_STATUS, PANEL_FILE_BAR, PANEL_TOTAL_BAR,
+    PANEL_START, PANEL_FILECHECK, PANEL_OPTION, PANEL_STATUS, PANEL_FILE_BAR, PANEL_TOTAL_BAR,
     MAIN_START, MAIN_CLOSE              control ids (the bars answer PBM_GETPOS)
+    options_window(driver, main)        the options window (owned by main, shown or not)
     patch_port()                        the port of the patch host the build was made for
                                         (skips unless it is on loopback)
     patch_nginx(tree.root) (fixture)    nginx on that port, until the test ends
@@ -105,6 +108,7 @@ IDCANCEL = 2
 VK_ESCAPE = 0x1B
 VK_RETURN = 0x0D
 WM_NULL = 0x0000
+WS_EX_LAYERED = 0x00080000
 
 # The launcher's controls: the main window's hidden start button and its close button,
 # the floating panel's buttons and status line.
@@ -112,6 +116,7 @@ MAIN_START = 1001
 MAIN_CLOSE = 1002
 PANEL_START = 1001
 PANEL_FILECHECK = 1004
+PANEL_OPTION = 1005
 PANEL_STATUS = 1024
 PANEL_FILE_BAR = 1020
 PANEL_TOTAL_BAR = 1021
@@ -236,11 +241,16 @@ class Window:
     owner: int
     box: bool
     rect: Rect
+    exstyle: int = 0
+
+    @property
+    def layered(self) -> bool:
+        return bool(self.exstyle & WS_EX_LAYERED)
 
     @classmethod
     def of(cls, d: dict) -> "Window":
         return cls(d["hwnd"], d["pid"], d["title"], d["class"], d["visible"], d["enabled"],
-                   d["owner"], d["box"], _rect(d["rect"]))
+                   d["owner"], d["box"], _rect(d["rect"]), d.get("exstyle", 0))
 
 
 @dataclasses.dataclass(frozen=True)
@@ -259,6 +269,15 @@ class Control:
     def of(cls, d: dict) -> "Control":
         return cls(d["hwnd"], d["id"], d["class"], d["text"], d["visible"], d["enabled"],
                    d.get("parent"), _rect(d.get("rect")))
+
+
+@dataclasses.dataclass(frozen=True)
+class Combo:
+    """A combo box: its list's entries in order, the selected index (-1: none) and the
+    text its field shows."""
+    items: list[str]
+    selected: int
+    text: str
 
 
 @dataclasses.dataclass(frozen=True)
@@ -652,6 +671,13 @@ class Driver:
                 return child
         raise DriverError(f"no control {control_id} in window {hwnd}")
 
+    def select(self, hwnd: int, control_id: int, index: int) -> None:
+        self.call("select", hwnd, control_id, index)
+
+    def combo(self, hwnd: int, control_id: int) -> Combo:
+        answer = self.call("combo", hwnd, control_id)
+        return Combo(answer["items"], answer["selected"], answer["text"])
+
     def wait_exit(self, timeout: float = 10.0, pid: Optional[int] = None) -> Optional[int]:
         args = ("wait-exit", self._ms(timeout)) + (() if pid is None else (pid,))
         return self._wait(*args, timeout=timeout)["exit_code"]
@@ -724,6 +750,14 @@ def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Win
         lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box), None),
         timeout, "the floating panel")
     return main, panel
+
+
+def options_window(driver: Driver, main: Window, timeout: float = 15.0) -> Window:
+    """The launcher's options window, "Option", owned by the main window, shown or not."""
+    return wait_until(
+        lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.title == "Option" and not w.box),
+                     None),
+        timeout, "the options window")
 
 
 def require(path: Path, what: str) -> Path:

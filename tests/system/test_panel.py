@@ -99,8 +99,9 @@ def test_the_panel_stays_below_the_window_at_start_and_after_drags(driver, launc
     for cursor, moved in [((940, 670), (40, 20)), ((910, 680), (10, 30)), ((930, 695), (30, 45))]:
         drag(driver, main.hwnd, *cursor)
         want = (origin[0] + moved[0], origin[1] + moved[1])
-        kvl.wait_until(lambda: placed(driver, main.hwnd)[2] == want, 10, f"the window at {want}")
-        assert placed(driver, main.hwnd)[:2] == ((26, 281), (569, 81))
+        # The driver can see the window moved a moment before the panel has followed.
+        kvl.wait_until(lambda: placed(driver, main.hwnd) == ((26, 281), (569, 81), want), 10,
+                       f"the window at {want} with its panel")
 
 
 def test_a_download_moves_the_status_line_the_bars_and_the_percent_figure(driver, launcher, trickling, tmp_path):
@@ -184,7 +185,7 @@ def rows(data: bytes, width: int, first: int, last: int) -> bytes:
     return data[first * width * 3:last * width * 3]
 
 
-def test_the_start_button_shows_the_picture_of_its_state(driver, launcher, trickling, tmp_path):
+def test_the_buttons_show_the_pictures_of_their_states(driver, launcher, trickling, tmp_path):
     _, panel = start(driver, launcher)
     button = driver.control(panel.hwnd, PANEL_START)
     assert (button.rect.left, button.rect.top, button.rect.width, button.rect.height) == (484, 0, 80, 80)
@@ -193,6 +194,15 @@ def test_the_start_button_shows_the_picture_of_its_state(driver, launcher, trick
 
     def shown(shot):
         return screen_rgb(display, left, top, 80, 80, tmp_path / shot)
+
+    # File Check and Option have no disabled picture: disabled, they show their normal one.
+    for control, x, picture in [(PANEL_FILECHECK, 86, "check_normal"), (PANEL_OPTION, 5, "option_normal")]:
+        bar_button = driver.control(panel.hwnd, control)
+        assert not bar_button.enabled
+        assert (bar_button.rect.left, bar_button.rect.top, bar_button.rect.width, bar_button.rect.height) == (x, 6, 77, 17)
+        expected = picture_rgb(picture, 77, 17)
+        kvl.wait_until(lambda: screen_rgb(display, panel.rect.left + x, panel.rect.top + 6, 77, 17,
+                                          tmp_path / f"{picture}.png") == expected, 10, f"the disabled {picture}")
 
     # Disabled while the cycle runs: bitmap 168, cut to the button. The percent figure
     # lies over rows 30 to 59, so only the rows above and below it are compared.

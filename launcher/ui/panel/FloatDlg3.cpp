@@ -1,5 +1,7 @@
 #include "launcher/ui/panel/FloatDlg3.h"
 
+#include "launcher/ui/settings/LauncherSettings.h"
+
 namespace {
 constexpr COLORREF kPercentColour = RGB(192, 1, 1);
 constexpr COLORREF kStatusColour = RGB(0, 0, 0);
@@ -60,9 +62,11 @@ void FloatDlg3::InitPanel()
 
     m_labelStatus.SetTextColor(kStatusColour);
 
-    // The launcher settings and the options window come here (reading the settings
-    // file, creating the options window hidden, and giving it the values read); they
-    // are not part of the panel's own set-up.
+    const LauncherSettings settings = ReadLauncherSettings(MainOptionFile());
+    // Owned by the main window like the panel, so that it never has a taskbar entry of
+    // its own; it stays hidden until the Option button shows it.
+    m_dlgOption.Create(IDD_OPTIONS, m_pParentWnd);
+    m_dlgOption.InitValues(settings.localId, settings.localTime, settings.fullScreen ? 0 : 1, settings.supportMovie);
 }
 
 void FloatDlg3::FollowOwner(int x, int y)
@@ -126,11 +130,25 @@ BOOL FloatDlg3::OnCommand(UINT id, UINT)
         }
         return TRUE;
     case IDC_OPTION:
-        // The options window arrives with the settings work.
+        OnOption();
         return TRUE;
     default:
         return FALSE;
     }
+}
+
+void FloatDlg3::ToggleOptions()
+{
+    if (m_dlgOption.IsShown())
+        m_dlgOption.CloseOptions();
+    else
+        m_dlgOption.ShowOptions();
+}
+
+void FloatDlg3::OnOption()
+{
+    if (m_owner->IsReady())
+        ToggleOptions();
 }
 
 void FloatDlg3::OnCancel() { m_owner->CloseLauncher(); }

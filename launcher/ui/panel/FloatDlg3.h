@@ -11,6 +11,8 @@
 #include "launcher/ui/controls/CProgressCtrlX.h"
 #include "launcher/ui/controls/CTransparentStatic2.h"
 #include "launcher/ui/controls/ImageButton.h"
+#include "launcher/ui/options/CZervaKVLOptionDlg.h"
+#include "launcher/ui/settings/PrivateProfile.h"
 
 // What the panel needs of its owner, the main window.
 class PanelOwner {
@@ -47,6 +49,12 @@ public:
     // The Start button alone, which a re-check disables.
     void EnableStart(bool enable);
 
+    // Shows the options window when it is hidden, hides it when it is shown.
+    void ToggleOptions();
+    // The Option command: toggles the options window once a cycle has completed.
+    void OnOption();
+    CZervaKVLOptionDlg& OptionsWindow() noexcept { return m_dlgOption; }
+
 protected:
     BOOL OnCommand(UINT id, UINT notifyCode) override;
     void OnOK() override {}
@@ -65,6 +73,7 @@ private:
     CTransparentStatic2 m_labelPercent;
     CFont m_fontPercent;
     CTransparentStatic2 m_labelStatus;
+    CZervaKVLOptionDlg m_dlgOption{MainOptionFile()};
     SIZE m_size{};
     // What the labels and bars show; the bars start at the control's 0.
     std::string m_strStatus;

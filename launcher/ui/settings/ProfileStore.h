@@ -1,0 +1,18 @@
+// The two private-profile calls that the launcher's settings need, behind a narrow seam:
+// the launcher passes the platform's functions on its settings file (PrivateProfile.h);
+// the host tree's tests pass a stand-in that keeps the sections in memory.
+#pragma once
+
+class ProfileStore {
+public:
+    // The value of `key` in `section` read as a decimal integer; `defaultValue` when the
+    // file, the section or the key is missing.
+    virtual int ReadInt(const char* section, const char* key, int defaultValue) const = 0;
+    // Sets `key` in `section` to `value`, creating the file, the section or the key as
+    // needed. Whether that worked is not reported: a settings file that cannot be
+    // written keeps what it held.
+    virtual void WriteString(const char* section, const char* key, const char* value) = 0;
+
+protected:
+    ~ProfileStore() = default;
+};

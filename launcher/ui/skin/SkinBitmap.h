@@ -1,0 +1,7 @@
+// The skin bitmap: one per process. It owns the skin's DIB section from the moment it is
+// loaded until the program ends; the layered window shows what it holds.
+#pragma once
+
+#include "framework/WinHandles.h"
+
+ScopedBitmap& TheSkinBitmap();
