@@ -12,6 +12,7 @@ import dataclasses
 import shutil
 import subprocess
 import sys
+import time
 from pathlib import Path
 from typing import Optional
 
@@ -372,6 +373,25 @@ def test_a_fault_at_a_bootstrap_fetch(driver, server, game_dir, files, point, fa
     assert second.boxes == first.boxes, "no box of its own"
     check_folder(game_dir.path, files, {"Patcher.dat": P20.decode(), **new_set()})
     assert second.launcher is not None
+
+
+def test_the_window_answers_while_the_server_is_silent(driver, server, game_dir, files):
+    from test_fault_matrix import STALL_MS
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
+    publish(server, files, new_set())
+    server.route(INFO + "Patcher.dat", body=P20, fault="stall", stall_after=0)
+    began = time.monotonic()
+    pid = driver.start(game_dir / "KVL.exe", cwd=game_dir.path)
+    window = driver.wait_window("KVL Quorlin")
+    kvl.wait_until(lambda: server.requests_for(INFO + "Patcher.dat"), 10, "the request")
+
+    asked = time.monotonic()
+    assert driver.send(window.hwnd, kvl.WM_NULL, timeout=2) == 0
+    assert time.monotonic() - asked < 2
+    [box] = driver.wait_boxes(1, timeout=STALL_MS / 1000 + 15)
+    assert box.text == DL_PATCHER
+    assert time.monotonic() - began < STALL_MS / 1000 + 15
+    assert driver.wait_exit(timeout=30, pid=pid) == 0
 
 
 # ---------------------------------------------------------------------------------------
