@@ -77,6 +77,10 @@ public:
     // Throws CFileException when the file cannot be opened for it, for example while
     // another program holds it open without sharing.
     static void SetStatus(const std::string& path, const CFileStatus& status);
+    // Sets the open file's creation, last-access and last-write times through its own
+    // handle, which needs write access; a zero time leaves that one as it is (the host
+    // has no creation time). Throws CFileException.
+    void SetTimes(CTime creation, CTime access, CTime write);
 
     static void Remove(const std::string& path);   // throws on failure
     static void Rename(const std::string& from, const std::string& to);

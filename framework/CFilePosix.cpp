@@ -204,6 +204,14 @@ void CFile::SetStatus(const std::string& path, const CFileStatus& status)
         ThrowErrnoFor(path);
 }
 
+void CFile::SetTimes(CTime, CTime access, CTime write)
+{
+    // The creation time has nowhere to go here.
+    const timespec times[2] = {TimeToWrite(access), TimeToWrite(write)};
+    if (::futimens(m_handle.Get(), times) != 0)
+        ThrowErrnoFor(m_strFileName);
+}
+
 void CFile::Remove(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)

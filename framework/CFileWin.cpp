@@ -222,6 +222,16 @@ void CFile::SetStatus(const std::string& path, const CFileStatus& status)
         ThrowLastErrorFor(path);
 }
 
+void CFile::SetTimes(CTime creation, CTime access, CTime write)
+{
+    FILETIME c, a, w;
+    const FILETIME* newCreation = TimeToWrite(creation, c, m_strFileName);
+    const FILETIME* newAccess = TimeToWrite(access, a, m_strFileName);
+    const FILETIME* newWrite = TimeToWrite(write, w, m_strFileName);
+    if (!::SetFileTime(m_handle.Get(), newCreation, newAccess, newWrite))
+        ThrowLastError();
+}
+
 void CFile::Remove(const std::string& path)
 {
     if (!::DeleteFileA(path.c_str()))

@@ -35,6 +35,7 @@ BOOL CZervaKVLDlg::OnInitDialog()
 
     m_cycle.InitServerStrings(CycleConfig(BuiltInPatchConfig()));
     InitChildWindows();
+    m_paced.SetTimerWindow(m_hWnd);
     SetTimer(kStartTimer, 1000);
     return TRUE;
 }
@@ -59,6 +60,11 @@ bool CZervaKVLDlg::PumpWaitingMessages()
 {
     if (m_bQuitSeen)
         return false;
+    // Called after every read and every line, thousands of times a second. Asking the
+    // queue is a call into the window system (about 35 us under Wine, as much as the
+    // read itself); nothing the player does or sees needs an answer sooner than the pace.
+    if (!m_pumpPace.Due())
+        return true;
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
         if (!AfxPumpMessage()) {
@@ -71,7 +77,12 @@ bool CZervaKVLDlg::PumpWaitingMessages()
     return true;
 }
 
-void CZervaKVLDlg::ShowMessage(const std::string& text) { AfxMessageBox(text); }
+void CZervaKVLDlg::ShowMessage(const std::string& text)
+{
+    // The box waits for the player: the panel shows what led to it first.
+    m_paced.Flush();
+    AfxMessageBox(text);
+}
 
 void CZervaKVLDlg::RunCycle()
 {
@@ -153,6 +164,8 @@ bool CZervaKVLDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
 
 bool CZervaKVLDlg::OnTimer(UINT_PTR id)
 {
+    if (m_paced.OnTimer(id))
+        return true;
     // One-shot: the first tick starts the only timer-driven cycle of the run.
     KillTimer(id);
     m_cycle.BeginCycle();

@@ -7,8 +7,10 @@
 #include <string>
 
 #include "framework/CDialog.h"
+#include "framework/Pace.h"
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/cycle/PatchView.h"
+#include "launcher/shell/PacedPanel.h"
 #include "launcher/ui/controls/ImageButton.h"
 #include "launcher/ui/panel/FloatDlg3.h"
 
@@ -47,19 +49,45 @@ private:
     void ReshowOptions();
     bool OnPaint();
 
-    // PatchView: the panel's display operations and the message box.
-    void SetStatusText(const std::string& text) override { m_wndPanel.SetStatusText(text); }
-    void SetPercentText(const std::string& text) override { m_wndPanel.SetPercentText(text); }
-    void ShowPercent(bool show) override { m_wndPanel.ShowPercent(show); }
-    void SetFileProgress(int percent) override { m_wndPanel.SetFileProgress(percent); }
-    void SetTotalProgress(int percent) override { m_wndPanel.SetTotalProgress(percent); }
-    void EnableCommands(bool enable) override { m_wndPanel.EnableCommands(enable); }
+    // PatchView: the panel's display operations. The bars and the status line go at the
+    // display's pace; whatever else is shown first brings them up to date.
+    void SetStatusText(const std::string& text) override { m_paced.SetStatusText(text); }
+    void SetFileProgress(int percent) override { m_paced.SetFileProgress(percent); }
+    void SetTotalProgress(int percent) override { m_paced.SetTotalProgress(percent); }
+    void SetPercentText(const std::string& text) override
+    {
+        m_paced.Flush();
+        m_wndPanel.SetPercentText(text);
+    }
+    void ShowPercent(bool show) override
+    {
+        m_paced.Flush();
+        m_wndPanel.ShowPercent(show);
+    }
+    void EnableCommands(bool enable) override
+    {
+        m_paced.Flush();
+        m_wndPanel.EnableCommands(enable);
+    }
     void OfferRecheck() override
     {
+        m_paced.Flush();
         m_wndPanel.EnableCommands(true);
         m_wndPanel.EnableStart(false);
     }
     void ShowMessage(const std::string& text) override;
+
+    // What the pacer shows on: the panel itself.
+    class PanelScreen final : public PanelDisplay {
+    public:
+        explicit PanelScreen(FloatDlg3& panel) noexcept : m_panel(panel) {}
+        void SetStatusText(const std::string& text) override { m_panel.SetStatusText(text); }
+        void SetFileProgress(int percent) override { m_panel.SetFileProgress(percent); }
+        void SetTotalProgress(int percent) override { m_panel.SetTotalProgress(percent); }
+
+    private:
+        FloatDlg3& m_panel;
+    };
 
     // PanelOwner. The panel's commands also act after a cycle that stopped for want of
     // the patch information, whose status line asks for File Check.
@@ -70,6 +98,10 @@ private:
     ImageButton m_btnStart;
     ImageButton m_btnClose;
     FloatDlg3 m_wndPanel;
+    PanelScreen m_panelScreen{m_wndPanel};
+    PacedPanel m_paced{m_panelScreen};
     PatchCycle m_cycle{static_cast<PatchView&>(*this)};
     bool m_bQuitSeen = false;
+    // How often the pump looks at the queue: a millisecond, far below a display frame.
+    Pace m_pumpPace{0.001};
 };

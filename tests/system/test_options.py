@@ -4,6 +4,7 @@ a patch cycle has ended, with the settings file's values; every choice reaches
 shown window stays shown while the main window is dragged."""
 
 import configparser
+import shutil
 import sys
 import time
 
@@ -261,3 +262,20 @@ def test_during_a_recheck_option_does_nothing_and_a_move_hides_the_window(driver
     time.sleep(1.0)
     assert not visible(driver, options)
     assert driver.alive()
+
+
+def test_the_game_started_afterwards_reads_the_choices(driver, launcher, game_dir, settings, server):
+    game = kvl.BUILD_WIN / "tests" / "fixtures" / "game" / "KVL_Release.exe"
+    shutil.copy2(kvl.require(game, "the stand-in game"), game_dir / "KVL_Release.exe")
+    main, panel, options = start(driver, launcher)
+    driver.click(panel.hwnd, PANEL_OPTION)
+    wait_visible(driver, options, True)
+    driver.select(options.hwnd, STANDARD_TIME, 3)
+    driver.click(options.hwnd, WINDOW_OFF)
+    wait_keys(settings, "MAIN_OPTION", {"FullScreen": "1"})
+    driver.click(options.hwnd, kvl.IDOK)
+    driver.click(panel.hwnd, kvl.PANEL_START)
+    record = kvl.wait_until(lambda: kvl.game_record(game_dir / "KVL_Release.record"), 15, "the game's record")
+    assert {k: v for k, v in record.items() if "_OPTION." in k} == {
+        "PATCHER_OPTION.LocalID": "9", "PATCHER_OPTION.LocalTime": "4", "PATCHER_OPTION.TimeOffset": "2",
+        "PATCHER_OPTION.FullScreen": "1", "PATCHER_OPTION.SupportMovie": "<absent>", "MAIN_OPTION.FullScreen": "1"}

@@ -2,16 +2,19 @@
 
 #include <vector>
 
-#include "framework/WinHandles.h"
+#include <windows.h>
+
 #include "launcher/patch/paths/GameFolderPath.h"
 
 namespace {
 
+// The folder's attributes, not a directory search: under Wine a search costs about thirty
+// times as much, and every entry that joins the list asks. A name with a pattern in it
+// names no folder, where a search would answer for whatever matches.
 bool IsExistingFolder(const std::string& path)
 {
-    WIN32_FIND_DATAA found;
-    const ScopedFindHandle search(::FindFirstFileA(path.c_str(), &found));
-    return search.IsValid() && (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
 // For data\map\town: data, data\map, data\map\town. A trailing backslash gives one more

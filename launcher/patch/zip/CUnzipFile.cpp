@@ -413,15 +413,13 @@ void CUnzipFile::CloseArchive()
 
 void CUnzipFile::ApplyEntryStatus(CFile& output, const ZipEntryInfo& info)
 {
+    // The times go through the handle that wrote the file: opening it again by its path
+    // would cost another open and two attribute calls per extracted file. Nothing is
+    // written after them, so closing keeps them.
     const std::string path = output.GetFilePath();
-    output.Close();
-
-    CFileStatus status;
     const CTime now = CTime::Now();
-    status.m_ctime = now;
-    status.m_atime = now;
-    status.m_mtime = info.modified;
-    CFile::SetStatus(path, status);
+    output.SetTimes(now, now, info.modified);
+    output.Close();
     ApplyFileAttributes(path, info.externalAttributes);
 }
 

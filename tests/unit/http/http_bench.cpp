@@ -1,5 +1,5 @@
-// Throughput of the launcher's form of the downloader (progress on, message pump, panel
-// controls updated after every read) against a bare WinINet loop of 1024-byte reads with
+// Throughput of the launcher's form of the downloader (progress on, the main window's
+// paced message pump and panel after every read) against a bare WinINet loop of 1024-byte reads with
 // one WriteFile each, on the same file and server, alternating in one process.
 //
 //   http_bench.exe ADDRESS ROUNDS
@@ -19,6 +19,8 @@
 #include "common/http/HttpAddress.h"
 #include "common/http/InternetHandle.h"
 #include "framework/WinHandles.h"
+#include "framework/Pace.h"
+#include "launcher/shell/PacedPanel.h"
 #include "launcher/patch/progress/DownloadProgress.h"
 
 namespace {
@@ -67,8 +69,9 @@ unsigned long long BareLoop(const std::string& address, const char* localPath)
     return total;
 }
 
-// A window like the launcher's panel: two progress bars and a percent label, with the
-// main window's message pump.
+// A window like the launcher's panel: two progress bars and a percent label, fed as the
+// launcher's main window feeds its panel (bars at the display's pace, PacedPanel) and
+// with its message pump (the queue looked at once a millisecond).
 class PanelHost : public DownloadHost, public ProgressBars {
 public:
     explicit PanelHost(std::uint32_t totalBytes) : m_nTotalBytes(totalBytes)
@@ -83,6 +86,7 @@ public:
                                        20, m_window, nullptr, nullptr, nullptr);
         m_label = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 70, 100, 20,
                                     m_window, nullptr, nullptr, nullptr);
+        m_paced.SetTimerWindow(m_window);
     }
     ~PanelHost() { ::DestroyWindow(m_window); }
     PanelHost(const PanelHost&) = delete;
@@ -94,23 +98,42 @@ public:
     }
     bool KeepGoing() override
     {
+        if (!m_pumpPace.Due())
+            return true;
         MSG msg;
         while (::PeekMessageA(&msg, nullptr, 0, 0, PM_REMOVE)) {
             if (msg.message == WM_QUIT) {
                 ::PostQuitMessage(static_cast<int>(msg.wParam));
                 return false;
             }
+            if (msg.message == WM_TIMER && msg.hwnd == m_window && m_paced.OnTimer(msg.wParam))
+                continue;
             ::TranslateMessage(&msg);
             ::DispatchMessageA(&msg);
         }
         return true;
     }
-    // Like the launcher's panel, a bar is only told a position it does not show yet.
-    void SetFileProgress(int percent) override { SetBar(m_fileBar, m_nFilePos, percent); }
-    void SetTotalProgress(int percent) override { SetBar(m_totalBar, m_nTotalPos, percent); }
-    void SetPercentText(const std::string& text) override { ::SetWindowTextA(m_label, text.c_str()); }
+    void SetFileProgress(int percent) override { m_paced.SetFileProgress(percent); }
+    void SetTotalProgress(int percent) override { m_paced.SetTotalProgress(percent); }
+    void SetPercentText(const std::string& text) override
+    {
+        m_paced.Flush();
+        ::SetWindowTextA(m_label, text.c_str());
+    }
 
 private:
+    // What reaches the bars. Like the launcher's panel, a bar is only told a position it
+    // does not show yet.
+    class Screen final : public PanelDisplay {
+    public:
+        explicit Screen(PanelHost& host) noexcept : m_host(host) {}
+        void SetStatusText(const std::string&) override {}
+        void SetFileProgress(int percent) override { SetBar(m_host.m_fileBar, m_host.m_nFilePos, percent); }
+        void SetTotalProgress(int percent) override { SetBar(m_host.m_totalBar, m_host.m_nTotalPos, percent); }
+
+    private:
+        PanelHost& m_host;
+    };
     static void SetBar(HWND bar, int& shown, int percent)
     {
         if (percent == shown)
@@ -119,6 +142,9 @@ private:
         ::SendMessageA(bar, PBM_SETPOS, percent, 0);
     }
 
+    Screen m_screen{*this};
+    PacedPanel m_paced{m_screen};
+    Pace m_pumpPace{0.001};
     std::uint32_t m_nTotalBytes;
     int m_nFilePos = 0;
     int m_nTotalPos = 0;

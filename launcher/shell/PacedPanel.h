@@ -1,0 +1,66 @@
+// The panel's stream of positions and status texts, brought to the screen at the
+// display's pace. The patch engine sets the bars after every read and the status line
+// for every entry, thousands of times a second, and every change that reaches a control
+// is a repaint (about 1 ms for a bar under Wine). Here a change reaches the screen at
+// once when the last one is a frame old, and otherwise with the next frame: at most one
+// frame late, and the last one always, by a timer when nothing follows. A text that is
+// already shown is not set again. The player sees the same bars and texts.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include <windows.h>
+
+#include "framework/Pace.h"
+
+// The display operations that reach the screen.
+class PanelDisplay {
+public:
+    virtual void SetStatusText(const std::string& text) = 0;
+    virtual void SetFileProgress(int percent) = 0;
+    virtual void SetTotalProgress(int percent) = 0;
+
+protected:
+    ~PanelDisplay() = default;
+};
+
+class PacedPanel {
+public:
+    // The timer that brings a waiting change to the screen; its WM_TIMER goes to OnTimer.
+    static constexpr UINT_PTR kTimerId = 0x4B56;
+    static constexpr UINT kFrameMs = 16;
+
+    explicit PacedPanel(PanelDisplay& display) : m_display(display) {}
+    PacedPanel(const PacedPanel&) = delete;
+    PacedPanel& operator=(const PacedPanel&) = delete;
+
+    // The window that carries the timer; until it is set, every change shows at once.
+    void SetTimerWindow(HWND window) noexcept { m_window = window; }
+
+    void SetStatusText(const std::string& text);
+    void SetFileProgress(int percent);
+    void SetTotalProgress(int percent);
+
+    // Shows every waiting change now. Called before anything else is shown (the percent
+    // figure, the buttons), so that the screen never shows a later state beside an
+    // earlier one.
+    void Flush();
+
+    // True when `id` is the pacer's timer (it has then shown what waited).
+    bool OnTimer(UINT_PTR id);
+
+private:
+    struct Shown {
+        std::optional<int> wanted, shown;
+    };
+    void Changed();
+    static bool Waiting(const Shown& bar) { return bar.wanted && bar.wanted != bar.shown; }
+
+    PanelDisplay& m_display;
+    Pace m_frame{kFrameMs / 1000.0};
+    HWND m_window = nullptr;
+    bool m_timerRunning = false;
+    std::optional<std::string> m_wantedText, m_shownText;
+    Shown m_file, m_total;
+};
