@@ -8,21 +8,13 @@
 namespace {
 constexpr char kDefaultGameFolder[] = "C:/Ostrel/KVL";
 constexpr DWORD kValueBufferSize = 200;
-
-ScopedRegKey OpenForReading(const std::string& regKey, REGSAM access)
-{
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExA(HKEY_CURRENT_USER, regKey.c_str(), 0, access, &opened) != ERROR_SUCCESS)
-        return ScopedRegKey();
-    return ScopedRegKey(opened);
-}
 } // namespace
 
 void EnterGameFolder(const std::string& regKey)
 {
-    ScopedRegKey key = OpenForReading(regKey, KEY_READ);
+    ScopedRegKey key = OpenRegistryKey(HKEY_CURRENT_USER, regKey, KEY_READ);
     if (!key)
-        key = OpenForReading(regKey, KEY_READ | KEY_WOW64_32KEY);
+        key = OpenRegistryKey(HKEY_CURRENT_USER, regKey, KEY_READ | KEY_WOW64_32KEY);
     if (!key) {
         ::SetCurrentDirectoryA(kDefaultGameFolder);
         return;

@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "common/http/StagedFile.h"
+#include "framework/StagedFile.h"
 #include "common/http/VerifyCodeSignature.h"
 #include "framework/CFile.h"
 #include "framework/FileReplace.h"

@@ -47,8 +47,7 @@ INT_PTR CDialog::DoModal()
         ::ShowWindow(hwnd, SW_SHOW);
     while (!m_bEnded) {
         if (!AfxPumpMessage()) {
-            CWinApp* app = AfxGetApp();
-            ::PostQuitMessage(app ? app->m_nQuitCode : 0);
+            ::PostQuitMessage(AfxGetQuitCode());
             break;
         }
     }

@@ -69,13 +69,13 @@ public:
     std::uint64_t SeekToBegin() { return Seek(0, begin); }
     virtual std::uint64_t GetPosition() const;
     std::uint64_t GetLength() const;
-    void Flush();
 
     // Status of a file by path; false when it cannot be found.
     static bool GetStatus(const std::string& path, CFileStatus& status);
     // Writes times (those that are not 0) and the attribute byte of `path`.
     // Throws CFileException when the file cannot be opened for it, for example while
-    // another program holds it open without sharing.
+    // another program holds it open without sharing; the file then keeps the attributes
+    // and times it had.
     static void SetStatus(const std::string& path, const CFileStatus& status);
     // Sets the open file's creation, last-access and last-write times through its own
     // handle, which needs write access; a zero time leaves that one as it is (the host
@@ -83,7 +83,6 @@ public:
     void SetTimes(CTime creation, CTime access, CTime write);
 
     static void Remove(const std::string& path);   // throws on failure
-    static void Rename(const std::string& from, const std::string& to);
 
 protected:
     // Open, or throw what it reported. Constructors of derived classes call it so that

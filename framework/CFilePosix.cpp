@@ -156,12 +156,6 @@ std::uint64_t CFile::GetLength() const
     return static_cast<std::uint64_t>(info.st_size);
 }
 
-void CFile::Flush()
-{
-    if (IsOpen() && ::fsync(m_handle.Get()) != 0)
-        ThrowLastError();
-}
-
 bool CFile::GetStatus(const std::string& path, CFileStatus& status)
 {
     struct stat info;
@@ -216,13 +210,6 @@ void CFile::Remove(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)
         ThrowErrnoFor(path);
-}
-
-void CFile::Rename(const std::string& from, const std::string& to)
-{
-    // MoveFile refuses an existing target, where plain rename would replace it.
-    if (::renameat2(AT_FDCWD, from.c_str(), AT_FDCWD, to.c_str(), RENAME_NOREPLACE) != 0)
-        ThrowErrnoFor(from);
 }
 
 void CFile::ThrowLastError() const

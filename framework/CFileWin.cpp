@@ -164,12 +164,6 @@ std::uint64_t CFile::GetLength() const
     return static_cast<std::uint64_t>(size.QuadPart);
 }
 
-void CFile::Flush()
-{
-    if (IsOpen() && !::FlushFileBuffers(m_handle.Get()))
-        ThrowLastError();
-}
-
 bool CFile::GetStatus(const std::string& path, CFileStatus& status)
 {
     WIN32_FILE_ATTRIBUTE_DATA data;
@@ -210,12 +204,20 @@ void CFile::SetStatus(const std::string& path, const CFileStatus& status)
             if (!::SetFileAttributesA(path.c_str(), present))
                 ThrowLastErrorFor(path);
         }
-        // Write access with reading shared: a program that holds the file open without
-        // sharing (a running game, say) makes this fail with a sharing violation.
-        CFile file(path, modeWrite | shareDenyWrite);
-        if (!::SetFileTime(file.m_handle.Get(), newCreation, newAccess, newWrite))
-            ThrowLastErrorFor(path);
-        file.Close();
+        try {
+            // Write access with reading shared: a program that holds the file open without
+            // sharing (a running game, say) makes this fail with a sharing violation.
+            CFile file(path, modeWrite | shareDenyWrite);
+            if (!::SetFileTime(file.m_handle.Get(), newCreation, newAccess, newWrite))
+                ThrowLastErrorFor(path);
+            file.Close();
+        } catch (const CFileException&) {
+            // A change that did not go through leaves the file as it was: a read-only
+            // file that the caller failed to replace must not stay writable.
+            if (present != current)
+                ::SetFileAttributesA(path.c_str(), current);
+            throw;
+        }
     }
 
     if ((present & 0xFF) != wanted && !::SetFileAttributesA(path.c_str(), wanted))
@@ -236,12 +238,6 @@ void CFile::Remove(const std::string& path)
 {
     if (!::DeleteFileA(path.c_str()))
         ThrowLastErrorFor(path);
-}
-
-void CFile::Rename(const std::string& from, const std::string& to)
-{
-    if (!::MoveFileA(from.c_str(), to.c_str()))
-        ThrowLastErrorFor(from);
 }
 
 void CFile::ThrowLastError() const

@@ -4,6 +4,8 @@
 
 namespace {
 CWinApp* g_app = nullptr;
+// The exit code of the last WM_QUIT fetched without an application object to keep it.
+int g_quitCode = 0;
 
 // One turn of the message loop; FALSE on WM_QUIT, whose exit code goes to *quitCode.
 BOOL PumpOne(int* quitCode)
@@ -50,6 +52,7 @@ BOOL AfxPumpMessage()
 {
     if (g_app)
         return g_app->PumpMessage();
-    int quitCode = 0;
-    return PumpOne(&quitCode);
+    return PumpOne(&g_quitCode);
 }
+
+int AfxGetQuitCode() noexcept { return g_app ? g_app->m_nQuitCode : g_quitCode; }

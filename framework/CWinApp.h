@@ -40,6 +40,9 @@ HINSTANCE AfxGetInstanceHandle() noexcept;
 // Fetches and dispatches one message through the application object when there is one,
 // else directly. FALSE on WM_QUIT.
 BOOL AfxPumpMessage();
+// The exit code of the WM_QUIT that ended AfxPumpMessage last, so that a loop which has
+// to leave can post it again for the loop outside.
+int AfxGetQuitCode() noexcept;
 
 // The framework's extended application class adds nothing this program uses.
 using CWinAppEx = CWinApp;

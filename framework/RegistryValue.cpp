@@ -3,15 +3,20 @@
 #include <cstring>
 #include <vector>
 
-#include "framework/WinHandles.h"
+ScopedRegKey OpenRegistryKey(HKEY root, const std::string& keyPath, REGSAM access)
+{
+    HKEY opened = nullptr;
+    if (::RegOpenKeyExA(root, keyPath.c_str(), 0, access, &opened) != ERROR_SUCCESS)
+        return ScopedRegKey();
+    return ScopedRegKey(opened);
+}
 
 std::optional<std::string> ReadRegistryDefaultValue(HKEY root, const std::string& keyPath, REGSAM access,
                                                     DWORD bufferSize)
 {
-    HKEY opened = nullptr;
-    if (::RegOpenKeyExA(root, keyPath.c_str(), 0, access, &opened) != ERROR_SUCCESS)
+    const ScopedRegKey key = OpenRegistryKey(root, keyPath, access);
+    if (!key)
         return std::nullopt;
-    ScopedRegKey key(opened);
     std::vector<char> buffer(bufferSize, '\0');
     DWORD size = bufferSize;
     if (::RegQueryValueExA(key.Get(), nullptr, nullptr, nullptr, reinterpret_cast<BYTE*>(buffer.data()), &size) !=

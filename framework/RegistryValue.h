@@ -7,6 +7,11 @@
 #include <optional>
 #include <string>
 
+#include "framework/WinHandles.h"
+
+// `root`\`keyPath` opened with `access`; an empty owner when it does not open.
+ScopedRegKey OpenRegistryKey(HKEY root, const std::string& keyPath, REGSAM access);
+
 // The default (unnamed) value of `root`\`keyPath`, opened with `access`, read into a
 // buffer of `bufferSize` bytes. Nothing when the key does not open, the query fails, or
 // the value does not fit the buffer with its terminating zero (so the result is always

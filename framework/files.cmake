@@ -9,6 +9,7 @@ set(KVL_FRAMEWORK_FILE_WIN_SOURCES
   CFileWin.cpp
   CFileFind.cpp
   FileReplace.cpp
+  StagedFile.cpp
   FileErrorCauseWin.cpp)
 set(KVL_FRAMEWORK_FILE_HOST_SOURCES
   CFilePosix.cpp

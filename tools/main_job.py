@@ -21,6 +21,7 @@ TOP = Path(__file__).resolve().parent.parent
 sys.path.insert(0, str(TOP / "tools"))
 sys.path.insert(0, str(TOP / "tools" / "servers"))
 
+import display  # noqa: E402
 import patchtree  # noqa: E402
 from nginx import Nginx  # noqa: E402
 
@@ -36,25 +37,12 @@ def settings_host() -> str:
     raise SystemExit("build/win is not configured")
 
 
-def start_xvfb():
-    for n in range(120, 200):
-        if not Path(f"/tmp/.X11-unix/X{n}").exists() and not Path(f"/tmp/.X{n}-lock").exists():
-            break
-    proc = subprocess.Popen(["Xvfb", f":{n}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-                            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
-    for _ in range(50):
-        if Path(f"/tmp/.X11-unix/X{n}").exists():
-            break
-        time.sleep(0.1)
-    return proc, f":{n}"
-
-
-def start_compositor(display: str):
+def start_compositor(name: str):
     """A compositing manager on the private display, so that the screenshot shows the
     skin's soft edges blended over what lies below; without one, X shows them over black."""
     if not shutil.which("xcompmgr"):
         return None
-    return subprocess.Popen(["xcompmgr"], env={**os.environ, "DISPLAY": display},
+    return subprocess.Popen(["xcompmgr"], env={**os.environ, "DISPLAY": name},
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
@@ -83,7 +71,8 @@ def main():
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
     xvfb = compositor = None
     if not env.get("DISPLAY"):
-        xvfb, env["DISPLAY"] = start_xvfb()
+        xvfb = display.Xvfb().start()
+        env["DISPLAY"] = xvfb.name
         compositor = start_compositor(env["DISPLAY"])
     if not (RUN / "wineprefix" / ".kvl-ready").exists():
         print("Preparing the Wine prefix of the main job (once)...", flush=True)
@@ -110,7 +99,7 @@ def main():
             if compositor is not None:
                 compositor.terminate()
             if xvfb is not None:
-                xvfb.terminate()
+                xvfb.stop()
         for request in server.requests():
             print(f"  served: {request['status']} {request['request']}")
 

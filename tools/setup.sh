@@ -8,7 +8,7 @@ packages=(
   g++-mingw-w64-i686-posix gcc-mingw-w64-i686-posix binutils-mingw-w64-i686
   libz-mingw-w64-dev googletest
   wine wine32:i386
-  xvfb xauth xcompmgr imagemagick xdotool x11-utils
+  xvfb xcompmgr imagemagick xdotool x11-utils
   python3 python3-pytest python3-matplotlib
   nginx-light osslsigncode openssl
   clang libclang-rt-14-dev zlib1g-dev
@@ -38,11 +38,4 @@ if [ "$need_arch" = 1 ] || [ ${#missing[@]} -gt 0 ]; then
   [ "$need_arch" = 1 ] && dpkg --add-architecture i386
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
-fi
-
-# The mingw compilers come in two threading flavours; the posix one gives std::thread-free
-# code the same ABI as the win32 one but supports <mutex> in GoogleTest.
-if [ "$(readlink -f /etc/alternatives/i686-w64-mingw32-g++ 2>/dev/null)" != /usr/bin/i686-w64-mingw32-g++-posix ]; then
-  update-alternatives --set i686-w64-mingw32-g++ /usr/bin/i686-w64-mingw32-g++-posix >/dev/null 2>&1 || true
-  update-alternatives --set i686-w64-mingw32-gcc /usr/bin/i686-w64-mingw32-gcc-posix >/dev/null 2>&1 || true
 fi

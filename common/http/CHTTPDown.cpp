@@ -7,7 +7,7 @@
 #include "common/http/DownloadHost.h"
 #include "common/http/HttpAddress.h"
 #include "common/http/PendingRequest.h"
-#include "common/http/StagedFile.h"
+#include "framework/StagedFile.h"
 #include "framework/AppName.h"
 
 namespace {

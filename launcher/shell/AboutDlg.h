@@ -1,9 +1,10 @@
-// The About box, opened from the main window's system menu. All of it is in template 100.
+// The About box, opened from the main window's system menu. All of it is in its template.
 #pragma once
 
 #include "framework/CDialog.h"
+#include "launcher/res/resource.h"
 
 class CAboutDlg : public CDialog {
 public:
-    CAboutDlg() : CDialog(100) {}
+    CAboutDlg() : CDialog(IDD_ABOUTBOX) {}
 };

@@ -6,6 +6,7 @@
 #include "framework/AfxMessageBox.h"
 #include "framework/CWinApp.h"
 #include "framework/ExecProgram.h"
+#include "framework/FileReplace.h"
 #include "launcher/shell/ZervaKVLDlg.h"
 
 namespace {
@@ -32,8 +33,8 @@ void CZervaKVLDlg::StartGame()
     }
     // Files the game recreates; whether they were there does not matter.
     DeleteCodePage949File(kPatchNotesCp949);
-    ::DeleteFileA("ServerCount.ini");
-    ::DeleteFileA("Interface\\img\\main\\loading\\loading_champ.pjx");
+    DeleteFileAnyway("ServerCount.ini");
+    DeleteFileAnyway("Interface\\img\\main\\loading\\loading_champ.pjx");
 
     // A game program that does not carry our signature is not started, silently: the
     // launcher stays ready, as after any failed start.

@@ -21,12 +21,15 @@ LRESULT Ask(HWND combo, UINT msg, WPARAM wp = 0, LPARAM lp = 0)
     return static_cast<LRESULT>(result);
 }
 
+// Other windows answer CB_GETCOUNT too (a button with 0), so the class decides.
 int EntryCount(HWND combo)
 {
-    const LRESULT count = Ask(combo, CB_GETCOUNT);
-    if (count == CB_ERR)
+    wchar_t className[32] = L"";
+    ::GetClassNameW(combo, className, 32);
+    if (::_wcsicmp(className, L"ComboBox") != 0)
         throw DriverError("the window is not a combo box");
-    return static_cast<int>(count);
+    const LRESULT count = Ask(combo, CB_GETCOUNT);
+    return count == CB_ERR ? 0 : static_cast<int>(count);
 }
 
 std::wstring Entry(HWND combo, int index)

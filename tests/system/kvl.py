@@ -75,6 +75,7 @@ import os
 import queue
 import shutil
 import subprocess
+import sys
 import tempfile
 import threading
 import time
@@ -82,6 +83,8 @@ from pathlib import Path
 from typing import Any, Callable, Optional, Union
 
 ROOT = Path(__file__).resolve().parents[2]
+sys.path.insert(0, str(ROOT / "tools"))
+import display  # noqa: E402
 BUILD_WIN = Path(os.environ.get("KVL_BUILD_WIN", ROOT / "build" / "win"))
 STAGE = Path(os.environ.get("KVL_STAGE", ROOT / "build" / "stage"))
 DRIVER_DIR = BUILD_WIN / "tests" / "driver"
@@ -335,7 +338,7 @@ class WineSession:
             "WINEDEBUG": "-all",
             "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
         })
-        self._xvfb: Optional[subprocess.Popen] = None
+        self._xvfb: Optional[display.Xvfb] = None
         self._server: Optional[subprocess.Popen] = None
 
     @property
@@ -344,7 +347,8 @@ class WineSession:
 
     def open(self) -> "WineSession":
         if not self.env.get("DISPLAY"):
-            self._start_xvfb()
+            self._xvfb = display.Xvfb().start()
+            self.env["DISPLAY"] = self._xvfb.name
         self._make_prefix()
         self.ensure_server()
         return self
@@ -353,25 +357,8 @@ class WineSession:
         # The wineserver is left to end by itself once the session's programs are gone;
         # killing it would kill programs of anybody else who shares the prefix.
         if self._xvfb is not None:
-            self._xvfb.terminate()
-            try:
-                self._xvfb.wait(timeout=10)
-            except subprocess.TimeoutExpired:
-                self._xvfb.kill()
+            self._xvfb.stop()
             self._xvfb = None
-
-    def _start_xvfb(self) -> None:
-        number = 90 + os.getpid() % 400
-        while Path(f"/tmp/.X11-unix/X{number}").exists() or Path(f"/tmp/.X{number}-lock").exists():
-            number += 1
-        self._xvfb = subprocess.Popen(
-            ["Xvfb", f":{number}", "-screen", "0", "1024x768x24", "-nolisten", "tcp"],
-            stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, start_new_session=True)
-        wait_until(lambda: Path(f"/tmp/.X11-unix/X{number}").exists() or self._xvfb.poll() is not None,
-                   10, "Xvfb start")
-        if self._xvfb.poll() is not None:
-            raise RuntimeError(f"Xvfb :{number} did not start")
-        self.env["DISPLAY"] = f":{number}"
 
     def _make_prefix(self) -> None:
         # The one prefix set-up of the project (fonts, unmanaged windows), under the same

@@ -2,7 +2,8 @@
 
 driverlab: "Show box" (1001) opens a message box "Box number N\\nsecond line" titled
 "driverlab" and then shows its result in 1009 ("answered: 1" for OK); "Count" (1004)
-counts into 1003; "Locked" (1005) is disabled; 1002 holds a Korean greeting; command
+counts into 1003; "Locked" (1005) is disabled; picking from the list 1010 ("apple", the
+Korean "배", "plum") shows the index in 1011 ("picked: 2"); 1002 holds a Korean greeting; command
 1006 ends it with the exit code of its first argument; "exec" makes it replace itself.
 """
 
@@ -12,6 +13,7 @@ import kvl
 
 SHOW_BOX, GREETING, COUNT_LABEL, COUNT, LOCKED, ANSWER = 1001, 1002, 1003, 1004, 1005, 1009
 QUIT_WITH_CODE = 1006
+FRUIT, PICKED = 1010, 1011
 
 
 @pytest.fixture
@@ -70,6 +72,27 @@ def test_clicks_a_player_could_not_make_are_refused(driver, lab, control, refusa
     with pytest.raises(kvl.DriverError, match=refusal):
         driver.click(lab.hwnd, control)
     assert driver.text(lab.hwnd, COUNT_LABEL).text == "clicks: 0"
+
+
+def test_a_pick_from_a_list_reaches_the_program(driver, lab):
+    assert driver.combo(lab.hwnd, FRUIT) == kvl.Combo(["apple", "배", "plum"], -1, "")
+    driver.select(lab.hwnd, FRUIT, 2)
+    driver.wait_text(lab.hwnd, PICKED, "picked: 2")
+    driver.select(lab.hwnd, FRUIT, 1)
+    driver.wait_text(lab.hwnd, PICKED, "picked: 1")
+    assert driver.combo(lab.hwnd, FRUIT) == kvl.Combo(["apple", "배", "plum"], 1, "배")
+
+
+@pytest.mark.parametrize("control, index, refusal", [
+    (FRUIT, 3, "no entry 3 in a list of 3"),
+    (FRUIT, -1, "no entry -1"),
+    (COUNT, 0, "not a combo box"),
+    (LOCKED, 0, "disabled"),
+])
+def test_picks_a_player_could_not_make_are_refused(driver, lab, control, index, refusal):
+    with pytest.raises(kvl.DriverError, match=refusal):
+        driver.select(lab.hwnd, control, index)
+    assert driver.text(lab.hwnd, PICKED).text == "picked: none"
 
 
 def test_korean_texts_come_back_intact(driver, lab):

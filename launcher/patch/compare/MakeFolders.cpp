@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "launcher/patch/paths/FolderOfPath.h"
 #include "launcher/patch/paths/GameFolderPath.h"
 
 namespace {
@@ -18,14 +19,13 @@ bool IsExistingFolder(const std::string& path)
 }
 
 // For data\map\town: data, data\map, data\map\town. A trailing backslash gives one more
-// prefix ending with it. The walk is byte-wise: in code page 949 no second byte of a
-// double-byte character is a backslash.
+// prefix ending with it. The second byte of a double-byte character may look like a
+// backslash (0x5C); it never ends a prefix.
 std::vector<std::string> FolderPrefixes(const std::string& path)
 {
     std::vector<std::string> prefixes;
-    for (std::size_t i = 0; i < path.size(); ++i)
-        if (path[i] == '\\')
-            prefixes.push_back(path.substr(0, i));
+    for (const std::size_t separator : SeparatorPositions(path, IsAnsiLeadByte))
+        prefixes.push_back(path.substr(0, separator));
     prefixes.push_back(path);
     return prefixes;
 }

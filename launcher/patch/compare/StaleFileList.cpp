@@ -3,6 +3,7 @@
 #include <cstring>
 #include <string_view>
 
+#include "launcher/patch/info/InfoLineReader.h"
 #include "launcher/patch/paths/GameFolderPath.h"
 
 namespace {
@@ -60,13 +61,13 @@ private:
     bool m_bHasZero = false;
 };
 
-// fgets does not say how much it read, and a zero byte in the text would cut the
+// A read does not say how much it read, and a zero byte in the text would cut the
 // piece short. With the buffer filled beforehand with non-zero bytes, the last zero
-// byte in it is the terminator that fgets wrote.
-std::string_view ReadPiece(std::FILE* list, char (&buffer)[kReadSize])
+// byte in it is the terminator that the read wrote.
+std::string_view ReadPiece(const StalePieceReader& read, char (&buffer)[kReadSize])
 {
     std::memset(buffer, 0xFF, sizeof buffer);
-    if (!std::fgets(buffer, kReadSize, list))
+    if (!read(buffer, kReadSize))
         return {};
     std::size_t length = sizeof buffer - 1;
     while (length > 0 && buffer[length] != '\0')
@@ -76,7 +77,7 @@ std::string_view ReadPiece(std::FILE* list, char (&buffer)[kReadSize])
 
 } // namespace
 
-void ForEachStaleFile(std::FILE* list, const std::function<void(const std::string&)>& remove)
+void ForEachStaleFile(const StalePieceReader& read, const std::function<void(const std::string&)>& remove)
 {
     bool inDeletions = false;
     LineAssembler line;
@@ -93,7 +94,7 @@ void ForEachStaleFile(std::FILE* list, const std::function<void(const std::strin
     };
 
     char buffer[kReadSize];
-    for (std::string_view piece; !(piece = ReadPiece(list, buffer)).empty();) {
+    for (std::string_view piece; !(piece = ReadPiece(read, buffer)).empty();) {
         if (piece.find('\0') != std::string_view::npos)
             line.MarkZeroByte();
         if (line.Add(piece))
@@ -101,4 +102,18 @@ void ForEachStaleFile(std::FILE* list, const std::function<void(const std::strin
     }
     // The last line may end without a line feed.
     finishLine();
+}
+
+void ForEachStaleFile(CStdioFile& list, const std::function<void(const std::string&)>& remove)
+{
+    ForEachStaleFile([&list](char* buffer, unsigned size) { return list.ReadString(buffer, size) != nullptr; },
+                     remove);
+}
+
+void ForEachStaleFileInText(std::string_view text, const std::function<void(const std::string&)>& remove)
+{
+    std::size_t next = 0;
+    ForEachStaleFile(
+        [text, &next](char* buffer, unsigned size) { return InfoLineReader::ReadTextPiece(text, next, buffer, size); },
+        remove);
 }

@@ -2,10 +2,10 @@
 
 #include <windows.h>
 
-#include <cstdio>
-#include <memory>
 #include <optional>
 
+#include "framework/CFileException.h"
+#include "framework/CStdioFile.h"
 #include "framework/RegistryValue.h"
 #include "framework/WinHandles.h"
 #include "launcher/patch/compare/StaleFileList.h"
@@ -16,11 +16,6 @@ namespace {
 // must still fit the 200.
 constexpr DWORD kValueBufferSize = 200;
 constexpr std::size_t kLongestFolder = 184;
-
-struct FileCloser {
-    void operator()(std::FILE* file) const noexcept { std::fclose(file); }
-};
-using ScopedStdFile = std::unique_ptr<std::FILE, FileCloser>;
 
 // Which folder a path names, whatever its spelling (case, short names, a trailing
 // separator, links): its volume and file index.
@@ -62,9 +57,15 @@ void RemoveStaleFiles(const std::string& regKey)
     // installation speaks of that installation's files, not of these.
     if (!IsCurrentFolder(*folder))
         return;
-    const ScopedStdFile list(std::fopen((*folder + "\\UpdateList.dat").c_str(), "rt"));
-    if (!list)
+    CStdioFile list;
+    if (!list.Open(*folder + "\\UpdateList.dat", CFile::modeRead | CFile::shareDenyNone | CFile::typeText))
         return;
-    // Deleting a file that is already gone, or a folder, fails and changes nothing.
-    ForEachStaleFile(list.get(), [](const std::string& path) { ::DeleteFileA(path.c_str()); });
+    ForEachStaleFile(list, [](const std::string& path) {
+        // Deleting a file that is already gone, a read-only file or a folder fails and
+        // changes nothing; the list goes on.
+        try {
+            CFile::Remove(path);
+        } catch (const CFileException&) {
+        }
+    });
 }

@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/WorkJournal.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -48,7 +49,7 @@ void PatchCycle::ApplyUpdates()
         m_view.SetStatusText(StatusPath(localPath));
         // An archive left behind by an earlier run is not this run's; it must not be
         // unpacked in place of the one about to be fetched.
-        DeleteLocalFile(archivePath);
+        DeleteFileAnyway(archivePath);
         if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
@@ -68,7 +69,7 @@ void PatchCycle::ApplyUpdates()
         const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize);
         if (unpacked.result != UnpackResult::written)
             incomplete = true;
-        DeleteLocalFile(archivePath);
+        DeleteFileAnyway(archivePath);
 
         m_nDoneBytes += downloadSize;
         m_view.SetTotalProgress(static_cast<int>(static_cast<double>(m_nDoneBytes) / m_nTotalBytes * 100.0));
@@ -86,8 +87,8 @@ void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
     if (quitting || incomplete) {
         // The applied version file and list stay the old ones: after a quit the files
         // were not all handled, after a failed file one of them is not in place.
-        DeleteLocalFile(m_strVersionTemp);
-        DeleteLocalFile(m_strListTemp);
+        DeleteFileAnyway(m_strVersionTemp);
+        DeleteFileAnyway(m_strListTemp);
     } else {
         InstallFetchedInfo();
     }

@@ -3,25 +3,13 @@
 
 #include "launcher/patch/info/EntryLine.h"
 #include "launcher/patch/compare/FileComparison.h"
-#include "launcher/patch/info/FolderOfPath.h"
+#include "launcher/patch/paths/FolderOfPath.h"
 #include "launcher/patch/paths/GameFolderPath.h"
+#include "launcher/patch/paths/Separators.h"
 #include "launcher/patch/info/InfoLineReader.h"
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/info/ScanStatusText.h"
 #include "launcher/patch/info/SectionMarker.h"
-
-namespace {
-// Local paths are multibyte text in the system's ANSI code page.
-bool IsAnsiLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }
-
-std::string WithSlashes(std::string path)
-{
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
-}
-}  // namespace
 
 void PatchCycle::ScanListLine()
 {
@@ -102,7 +90,7 @@ void PatchCycle::AddEntry(const EntryLine& entry)
     ++m_nFileCount;
     m_nTotalBytes += entry.downloadSize;
     auto listed = std::make_unique<CUpdateEntry>();
-    listed->m_strUrl = m_strHost + m_strBasePath + WithSlashes(entry.serverPath);
+    listed->m_strUrl = m_strHost + m_strBasePath + WithSeparators(entry.serverPath, '/');
     listed->m_strLocalPath = entry.localPath;
     listed->m_nFileSize = entry.fileSize;
     listed->m_nDownloadSize = entry.downloadSize;

@@ -21,5 +21,3 @@ bool CopyOverFile(const std::string& from, const std::string& to)
     }
     return true;
 }
-
-void DeleteLocalFile(const std::string& path) { DeleteFileAnyway(path); }

@@ -1,6 +1,6 @@
-// Replacing and removing files of the game folder whatever their read-only attribute:
-// game files are often installed read-only, and a leftover working file must never
-// survive because of it. Windows only.
+// Copying a working file over a file of the game folder whatever its read-only
+// attribute: game files are often installed read-only. (Removing one is the framework's
+// DeleteFileAnyway.) Windows only.
 #pragma once
 
 #include <string>
@@ -13,7 +13,3 @@ inline constexpr char kCopySuffix[] = ".kvlcopy";
 // it in one step. True when it succeeded; `to` is then exactly `from`. False when it
 // failed; `to` is then exactly as it was (content, read-only attribute, times).
 bool CopyOverFile(const std::string& from, const std::string& to);
-
-// Deletes `path`, read-only or not; a missing file is no error. A file that cannot be
-// deleted keeps its read-only attribute.
-void DeleteLocalFile(const std::string& path);

@@ -4,6 +4,7 @@
 
 #include "launcher/patch/compare/MakeFolders.h"
 #include "launcher/patch/compare/StaleFiles.h"
+#include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/WorkJournal.h"
 #include "launcher/patch/info/InfoFileShape.h"
@@ -58,7 +59,7 @@ void PatchCycle::ReleasePatchData()
 {
     // A scan cut short still holds the list open, which would keep it from being deleted.
     m_fileList.Abort();
-    ::DeleteFileA(m_strListTemp.c_str());
+    DeleteFileAnyway(m_strListTemp);
     m_vecFiles.clear();
     m_itCurrent = m_vecFiles.end();
 }
@@ -130,7 +131,7 @@ void PatchCycle::RunPatchStep(Step step)
 PatchCycle::Fetched PatchCycle::FetchWorkingFile(const std::string& address, const std::string& localName,
                                                  std::uint32_t expectedSize, const char* failureMessage)
 {
-    DeleteLocalFile(localName);
+    DeleteFileAnyway(localName);
     const int stored = m_download.DownloadFile(address, localName, expectedSize, false);
     if (m_host.Quitting())
         return Fetched::quitting;
@@ -210,7 +211,7 @@ void PatchCycle::OpenVersion()
     // garbage must not decide what is fetched, nor which version is recorded.
     const auto published = CheckedPublishedVersion(m_strVersionTemp);
     if (!published || !InfoLineReader::Open(m_fileVersion, m_strVersionTemp)) {
-        DeleteLocalFile(m_strVersionTemp);
+        DeleteFileAnyway(m_strVersionTemp);
         OnInfoNotOpened("Cannot Open version File!", STEP_OPEN_VERSION);
         return;
     }
@@ -258,7 +259,7 @@ void PatchCycle::OpenList(bool fullComparison)
     // inconsistent, and neither file is recorded.
     const ListShape shape = CheckUpdateList(m_strListTemp, m_nPublishedVersion);
     if (shape != ListShape::sound || !InfoLineReader::Open(m_fileList, m_strListTemp)) {
-        DeleteLocalFile(m_strListTemp);
+        DeleteFileAnyway(m_strListTemp);
         OnInfoNotOpened(shape == ListShape::otherVersion ? "The update list does not match the version file!"
                                                          : "Cannot Open Update List File!",
                         self);
@@ -303,11 +304,11 @@ void PatchCycle::Finish()
 void PatchCycle::InstallFetchedInfo()
 {
     CopyOverFile(m_strVersionTemp, PatchInfo::kAppliedVersion);
-    DeleteLocalFile(m_strVersionTemp);
+    DeleteFileAnyway(m_strVersionTemp);
     // A "temp.dat" that this cycle did not fetch is no published list of this cycle.
     if (m_bListFetched) {
         CopyOverFile(m_strListTemp, PatchInfo::kAppliedList);
-        DeleteLocalFile(m_strListTemp);
+        DeleteFileAnyway(m_strListTemp);
     }
 }
 

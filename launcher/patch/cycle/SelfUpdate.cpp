@@ -1,6 +1,7 @@
 // Step 0's refresh of KVL.exe, the program the player starts, when the published
 // version in "tempKVL.dat" differs from the installed one in "KVL.dat".
 #include "common/http/VerifyCodeSignature.h"
+#include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/info/PatchInfoNames.h"
@@ -22,16 +23,16 @@ bool PatchCycle::RefreshKvlExe()
     // The server is reached over plain HTTP: only a program signed by us may become the
     // one the player starts. "tempKVL.dat" stays, so the next launch tries again.
     if (!VerifyCodeSignature(PatchInfo::kFetchedKvlExe)) {
-        DeleteLocalFile(PatchInfo::kFetchedKvlExe);
+        DeleteFileAnyway(PatchInfo::kFetchedKvlExe);
         return true;
     }
     // Copied over, never deleted first: if the copy fails, the player keeps the old
     // program, and the version files still disagree for the next launch.
     const bool installed = CopyOverFile(PatchInfo::kFetchedKvlExe, PatchInfo::kKvlExe);
-    DeleteLocalFile(PatchInfo::kFetchedKvlExe);
+    DeleteFileAnyway(PatchInfo::kFetchedKvlExe);
     if (installed) {
         CopyOverFile(PatchInfo::kFetchedKvlDat, PatchInfo::kInstalledKvlDat);
-        DeleteLocalFile(PatchInfo::kFetchedKvlDat);
+        DeleteFileAnyway(PatchInfo::kFetchedKvlDat);
     }
     return true;
 }

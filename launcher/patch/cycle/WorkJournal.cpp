@@ -2,7 +2,7 @@
 
 #include <windows.h>
 
-#include "common/http/StagedFile.h"
+#include "framework/StagedFile.h"
 #include "framework/FileReplace.h"
 #include "framework/WinHandles.h"
 #include "launcher/patch/cycle/LocalFiles.h"

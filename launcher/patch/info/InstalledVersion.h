@@ -5,7 +5,11 @@
 #include <cstdint>
 #include <string>
 
-// Reads the version from the list at `path`: when its first line contains "[OLDVERSION]",
-// the sixth line read with atoi (see InfoNumbers::ToInt32). 0 when the file is missing,
-// its first line lacks the marker, or it ends before a sixth line.
+#include "launcher/patch/info/InfoLineReader.h"
+
+// Reads the version from the list's lines: when its first line contains "[OLDVERSION]",
+// the sixth line read with atoi (see InfoNumbers::ToInt32). 0 when its first line lacks
+// the marker, or it ends before a sixth line.
+std::int32_t ReadInstalledVersion(InfoLines& lines);
+// The same from the list at `path`; 0 when the file is missing.
 std::int32_t ReadInstalledVersion(const std::string& path);

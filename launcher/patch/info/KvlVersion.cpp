@@ -15,13 +15,19 @@ float ParseKvlVersionLine(std::string_view line)
     return value;
 }
 
+float ReadKvlVersion(InfoLines& lines)
+{
+    std::string line;
+    return lines.ReadLine(line) ? ParseKvlVersionLine(line) : 0.0f;
+}
+
 float ReadKvlVersion(const std::string& path)
 {
     CStdioFile file;
-    std::string line;
-    if (!InfoLineReader::Open(file, path) || !InfoLineReader::ReadLine(file, line))
+    if (!InfoLineReader::Open(file, path))
         return 0.0f;
-    return ParseKvlVersionLine(line);
+    InfoFileLines lines(file);
+    return ReadKvlVersion(lines);
 }
 
 bool SameKvlVersion(float installed, float published) noexcept

@@ -5,10 +5,16 @@
 #include "launcher/patch/info/InfoLineReader.h"
 #include "launcher/patch/info/InfoNumbers.h"
 
-std::optional<std::int32_t> ReadPublishedVersion(CStdioFile& file)
+std::optional<std::int32_t> ReadPublishedVersion(InfoLines& lines)
 {
     std::string line;
-    if (!InfoLineReader::SkipLines(file, 2) || !InfoLineReader::ReadLine(file, line))
+    if (!lines.SkipLines(2) || !lines.ReadLine(line))
         return std::nullopt;
     return InfoNumbers::ToInt32(line);
+}
+
+std::optional<std::int32_t> ReadPublishedVersion(CStdioFile& file)
+{
+    InfoFileLines lines(file);
+    return ReadPublishedVersion(lines);
 }

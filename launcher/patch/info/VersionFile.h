@@ -7,8 +7,11 @@
 #include <optional>
 
 #include "framework/CStdioFile.h"
+#include "launcher/patch/info/InfoLineReader.h"
 
-// Reads the published version from the open version file: three lines, the third read
+// Reads the published version from the version file's lines: three lines, the third read
 // with atoi (see InfoNumbers::ToInt32). nullopt when the file ends before a third line,
 // which leaves the version undefined.
+std::optional<std::int32_t> ReadPublishedVersion(InfoLines& lines);
+// The same from the open version file.
 std::optional<std::int32_t> ReadPublishedVersion(CStdioFile& file);

@@ -2,30 +2,20 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <vector>
 
 #include "framework/CFile.h"
 #include "framework/FileReplace.h"
-#include "launcher/patch/paths/GameFolderPath.h"
+#include "framework/StagedFile.h"
 #include "launcher/patch/zip/CUnzipFile.h"
 #include "launcher/patch/zip/CZipException.h"
+#include "launcher/patch/paths/FolderOfPath.h"
+#include "launcher/patch/paths/GameFolderPath.h"
 
 namespace {
 
 constexpr unsigned kPiece = 16384;
-
-// The drive and folder of `path`, with the separator that ends it ("" for a bare name).
-// Walked character by character in the ANSI code page, so that the second byte of a
-// double-byte character never counts as a separator.
-std::string FolderOf(const std::string& path)
-{
-    const char* begin = path.c_str();
-    const char* end = begin;
-    for (const char* p = begin; *p; p = ::CharNextA(p))
-        if (*p == '\\' || *p == '/' || *p == ':')
-            end = p + 1;
-    return std::string(begin, end);
-}
 
 std::string StoredName(CUnzipFile& zip)
 {
@@ -56,32 +46,10 @@ bool SameFile(const std::string& a, const std::string& b)
            ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, left.c_str(), -1, right.c_str(), -1) == CSTR_EQUAL;
 }
 
-// The working file beside the listed one: it goes on every way out unless it was put
-// in place, also when a memory exception ends the unpacking.
-class PartFile {
-public:
-    explicit PartFile(std::string path) : m_path(std::move(path)) { DeleteFileAnyway(m_path); }
-    ~PartFile()
-    {
-        if (!m_placed)
-            DeleteFileAnyway(m_path);
-    }
-    PartFile(const PartFile&) = delete;
-    PartFile& operator=(const PartFile&) = delete;
-
-    const std::string& Path() const noexcept { return m_path; }
-    void Placed() noexcept { m_placed = true; }
-
-private:
-    std::string m_path;
-    bool m_placed = false;
-};
-
-// Writes the current entry into `partPath`, checks its CRC and gives the file the
-// entry's times and attributes. The count of bytes written.
-std::uint64_t WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, const std::string& partPath)
+// Writes the current entry into `part`, checks its CRC and gives the file the entry's
+// times and attributes. The count of bytes written.
+std::uint64_t WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part)
 {
-    CFile part(partPath, CFile::modeCreate | CFile::modeWrite);
     zip.OpenEntry();
     std::vector<char> buffer(kPiece);
     std::uint64_t written = 0;
@@ -106,41 +74,45 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string
                                std::uint32_t listedSize)
 {
     UnpackOutcome outcome{UnpackResult::fileError, listedPath, {}};
-    PartFile part(listedPath + kUnpackPartSuffix);
     try {
-        {
-            CUnzipFile zip(archivePath);
-            zip.FirstEntry();
-            const std::string stored = StoredName(zip);
-            const std::string output = FolderOf(archivePath) + stored;
-            if (stored.empty() || LeavesGameFolder(stored) || SameFile(output, archivePath) ||
-                !SameFile(output, listedPath)) {
-                outcome.outputPath = output;
-                outcome.result = UnpackResult::refusedName;
-                return outcome;
-            }
-            ZipEntryInfo info;
-            zip.GetEntryInfo(&info);
-            if (info.uncompressedSize != listedSize) {
-                outcome.result = UnpackResult::wrongSize;
-                return outcome;
-            }
-            if (WriteEntry(zip, info, part.Path()) != listedSize) {
-                outcome.result = UnpackResult::wrongSize;
-                return outcome;
-            }
-            zip.CloseArchive();
+        CUnzipFile zip(archivePath);
+        zip.FirstEntry();
+        const std::string stored = StoredName(zip);
+        const std::string output = FolderPrefixOfPath(archivePath, IsAnsiLeadByte) + stored;
+        if (stored.empty() || LeavesGameFolder(stored) || SameFile(output, archivePath) ||
+            !SameFile(output, listedPath)) {
+            outcome.outputPath = output;
+            outcome.result = UnpackResult::refusedName;
+            return outcome;
         }
-        ReplaceFileWith(part.Path(), listedPath);
-        part.Placed();
+        ZipEntryInfo info;
+        zip.GetEntryInfo(&info);
+        if (info.uncompressedSize != listedSize) {
+            outcome.result = UnpackResult::wrongSize;
+            return outcome;
+        }
+        // Declared after the reader, so that it is gone first when an error unwinds; it
+        // deletes the part file on every way out but the commit.
+        StagedFile part(listedPath, kUnpackPartSuffix);
+        CFileException refused;
+        if (!part.Create(&refused))
+            throw refused;
+        if (WriteEntry(zip, info, part.File()) != listedSize) {
+            outcome.result = UnpackResult::wrongSize;
+            return outcome;
+        }
+        zip.CloseArchive();
+        if (!part.Commit()) {
+            outcome.error = "Cannot write \"" + listedPath + kUnpackPartSuffix + "\".";
+            return outcome;
+        }
         outcome.result = UnpackResult::written;
         return outcome;
     } catch (const CFileException& e) {
         outcome.error = e.GetErrorMessage();
         return outcome;
     } catch (const CZipException&) {
-        // The reader is gone by now, so neither file is held open.
-        DeleteFileAnyway(part.Path());
+        // The reader and the staged file are gone by now, so no file is held open.
         DeleteFileAnyway(archivePath);
         throw;
     }

@@ -7,9 +7,10 @@
 CProgressCtrlX::CProgressCtrlX() : m_clrBk(::GetSysColor(COLOR_BTNFACE))
 {
     BOOL gradientCaptions = FALSE;
-    const bool gradient = ::SystemParametersInfoA(SPI_GETGRADIENTCAPTIONS, 0, &gradientCaptions, 0) && gradientCaptions;
+    const bool captionsRamp =
+        ::SystemParametersInfoA(SPI_GETGRADIENTCAPTIONS, 0, &gradientCaptions, 0) && gradientCaptions;
     const COLORREF caption = ::GetSysColor(COLOR_ACTIVECAPTION);
-    m_colours = {caption, gradient ? ::GetSysColor(COLOR_GRADIENTACTIVECAPTION) : caption};
+    m_colours = {caption, captionsRamp ? ::GetSysColor(COLOR_GRADIENTACTIVECAPTION) : caption};
 }
 
 void CProgressCtrlX::SetGradientColors(COLORREF first, COLORREF second) { m_colours = {first, second}; }

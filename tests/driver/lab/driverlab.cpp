@@ -1,7 +1,7 @@
 // driverlab: the practice program of the driver's own tests.
 //   driverlab.exe [exit code] [exec]
 // Shows one dialog. "Show box" opens a message box and then shows what it returned;
-// "Count" counts its clicks; command 1006 ends the program with the exit code given.
+// "Count" counts its clicks; picking from the list shows the entry's index; command 1006 ends the program with the exit code given.
 // With "exec" it first replaces itself by a new driverlab (as the bootstrap does with
 // the launcher), so that the driver must follow a process it did not start.
 #include <windows.h>
@@ -11,6 +11,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <initializer_list>
 
 #include "tests/driver/lab/resource.h"
 
@@ -37,12 +38,32 @@ void Count(HWND dialog)
     ::SetDlgItemTextA(dialog, IDC_COUNT_LABEL, text);
 }
 
+void FillList(HWND dialog)
+{
+    for (const wchar_t* fruit : {L"apple", L"\xBC30", L"plum"})
+        ::SendDlgItemMessageW(dialog, IDC_FRUIT, CB_ADDSTRING, 0, reinterpret_cast<LPARAM>(fruit));
+}
+
+void Picked(HWND dialog)
+{
+    char text[32];
+    std::snprintf(text, sizeof text, "picked: %d", static_cast<int>(::SendDlgItemMessageW(dialog, IDC_FRUIT, CB_GETCURSEL, 0, 0)));
+    ::SetDlgItemTextA(dialog, IDC_PICKED, text);
+}
+
 INT_PTR CALLBACK LabProc(HWND dialog, UINT message, WPARAM wParam, LPARAM)
 {
-    if (message == WM_INITDIALOG)
+    if (message == WM_INITDIALOG) {
+        FillList(dialog);
         return TRUE;
+    }
     if (message != WM_COMMAND)
         return FALSE;
+    if (LOWORD(wParam) == IDC_FRUIT) {
+        if (HIWORD(wParam) == CBN_SELCHANGE)
+            Picked(dialog);
+        return TRUE;
+    }
     switch (LOWORD(wParam)) {
     case IDC_SHOW_BOX: ShowBox(dialog); return TRUE;
     case IDC_COUNT: Count(dialog); return TRUE;

@@ -9,5 +9,7 @@
 #define IDC_LOCKED       1005
 #define IDC_NAME         1008
 #define IDC_ANSWER       1009
+#define IDC_FRUIT        1010
+#define IDC_PICKED       1011
 // Commands without a control.
 #define IDM_QUIT_WITH_CODE  1006

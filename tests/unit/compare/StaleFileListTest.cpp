@@ -1,7 +1,6 @@
 // Which paths the deletion list of an update list names.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -11,16 +10,8 @@ namespace {
 
 std::vector<std::string> Listed(const std::string& content)
 {
-    std::FILE* file = std::tmpfile();
-    if (!file) {
-        ADD_FAILURE() << "no temporary file";
-        return {};
-    }
-    std::fwrite(content.data(), 1, content.size(), file);
-    std::rewind(file);
     std::vector<std::string> paths;
-    ForEachStaleFile(file, [&](const std::string& path) { paths.push_back(path); });
-    std::fclose(file);
+    ForEachStaleFileInText(content, [&](const std::string& path) { paths.push_back(path); });
     return paths;
 }
 

@@ -133,7 +133,6 @@ TEST_F(FileTest, OperationsOnAClosedFileThrowOrDoNothing)
     EXPECT_FALSE(file.IsOpen());
     EXPECT_TRUE(file.GetFilePath().empty());
     EXPECT_NO_THROW(file.Close());
-    EXPECT_NO_THROW(file.Flush());
     char c;
     EXPECT_THROW(file.Read(&c, 1), CFileException);
     EXPECT_THROW(file.GetLength(), CFileException);
@@ -164,17 +163,9 @@ TEST_F(FileTest, MovingHandsTheOpenFileOver)
     EXPECT_NO_THROW(CFile::Remove(Path("b.txt")));
 }
 
-TEST_F(FileTest, RemoveAndRename)
+TEST_F(FileTest, Remove)
 {
-    Write("a.txt", "a");
     Write("b.txt", "b");
-    CFile::Rename(Path("a.txt"), Path("c.txt"));
-    EXPECT_EQ(Content("c.txt"), "a");
-    EXPECT_FALSE(std::filesystem::exists(Path("a.txt")));
-
-    EXPECT_THROW(CFile::Rename(Path("c.txt"), Path("b.txt")), CFileException) << "an existing target stays";
-    EXPECT_EQ(Content("b.txt"), "b");
-
     CFile::Remove(Path("b.txt"));
     EXPECT_FALSE(std::filesystem::exists(Path("b.txt")));
     try {

@@ -4,6 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdint>
+#include <string>
+
 #include "ScratchFolder.h"
 #include "framework/CFile.h"
 
@@ -44,25 +47,58 @@ TEST_F(SharingTest, ShareModesDecideWhoElseMayOpen)
     }
 }
 
-TEST_F(SharingTest, SetStatusOnAFileHeldWithoutSharingThrowsSharingViolation)
+// A status change that another program's open file refuses leaves the file exactly as it
+// was. The file starts read-only, which SetStatus has to lift to write the times.
+TEST_F(SharingTest, SetStatusOnAFileHeldWithoutSharingThrowsAndLeavesItAsItWas)
 {
-    const std::string path = Write("held.dat", "content");
-    CFileStatus status;
-    ASSERT_TRUE(CFile::GetStatus(path, status));
-    status.m_attribute = 0;  // as the downloader writes it back
+    constexpr DWORD kKept = FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN;
+    struct Case {
+        const char* name;
+        std::uint8_t attribute;  // asked for, with a new last-write time
+        DWORD after;             // of kKept, once the holder has let go and it is asked again
+    };
+    const Case cases[] = {
+        {"cleared, as the downloader writes it back", 0, 0},
+        {"kept read-only", FILE_ATTRIBUTE_READONLY, FILE_ATTRIBUTE_READONLY},
+        {"read-only and hidden", FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_HIDDEN, kKept},
+    };
+    constexpr std::int64_t kOldTime = 1300000000;
+    constexpr std::int64_t kNewTime = 1500000000;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::string path = Write("held.dat", "content");
+        CFileStatus before;
+        before.m_mtime = CTime(kOldTime);
+        before.m_attribute = FILE_ATTRIBUTE_READONLY;
+        CFile::SetStatus(path, before);
+        ASSERT_EQ(::GetFileAttributesA(path.c_str()) & kKept, static_cast<DWORD>(FILE_ATTRIBUTE_READONLY));
 
-    CFile holder(path, CFile::modeRead | CFile::shareExclusive);
-    try {
-        CFile::SetStatus(path, status);
-        FAIL() << "SetStatus reached a file held without sharing";
-    } catch (const CFileException& e) {
-        EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
-        EXPECT_EQ(e.m_lOsError, ERROR_SHARING_VIOLATION);
-        EXPECT_EQ(e.m_strFileName, path);
-        EXPECT_NE(e.GetErrorMessage().find("used by another program"), std::string::npos) << e.GetErrorMessage();
+        CFileStatus wanted;
+        ASSERT_TRUE(CFile::GetStatus(path, wanted));
+        wanted.m_attribute = c.attribute;
+        wanted.m_mtime = CTime(kNewTime);
+        CFile holder(path, CFile::modeRead | CFile::shareExclusive);
+        try {
+            CFile::SetStatus(path, wanted);
+            ADD_FAILURE() << "SetStatus reached a file held without sharing";
+        } catch (const CFileException& e) {
+            EXPECT_EQ(e.m_cause, CFileException::sharingViolation);
+            EXPECT_EQ(e.m_lOsError, ERROR_SHARING_VIOLATION);
+            EXPECT_EQ(e.m_strFileName, path);
+            EXPECT_NE(e.GetErrorMessage().find("used by another program"), std::string::npos) << e.GetErrorMessage();
+        }
+        holder.Close();
+        CFileStatus now;
+        ASSERT_TRUE(CFile::GetStatus(path, now));
+        EXPECT_EQ(now.m_attribute & kKept, FILE_ATTRIBUTE_READONLY) << "the attributes it had";
+        EXPECT_EQ(now.m_mtime.GetTime(), kOldTime) << "the time it had";
+
+        EXPECT_NO_THROW(CFile::SetStatus(path, wanted));
+        ASSERT_TRUE(CFile::GetStatus(path, now));
+        EXPECT_EQ(now.m_attribute & kKept, c.after);
+        EXPECT_EQ(now.m_mtime.GetTime(), kNewTime);
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     }
-    holder.Close();
-    EXPECT_NO_THROW(CFile::SetStatus(path, status));
 }
 
 // The read-only bit itself, as the system keeps it. (Wine running as root does not

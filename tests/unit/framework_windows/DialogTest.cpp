@@ -5,12 +5,14 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <stdexcept>
 #include <vector>
 
 #include "framework/AfxMessageBox.h"
 #include "framework/CDialog.h"
 #include "framework/CFileException.h"
+#include "framework/CWinApp.h"
 
 namespace {
 
@@ -99,7 +101,9 @@ TEST_F(DialogTest, ModalDialogEndsWithTheResultOfItsCommand)
     Drain();
 }
 
-TEST_F(DialogTest, QuitDuringModalLoopEndsItAndIsPostedAgain)
+// A WM_QUIT that reaches a modal loop ends the dialog and is posted again, with its exit
+// code, for the loop outside; with an application object and without one.
+TEST_F(DialogTest, QuitDuringModalLoopEndsItAndIsPostedAgainWithItsCode)
 {
     struct Quitter : TestDialog {
         BOOL OnInitDialog() override
@@ -107,11 +111,19 @@ TEST_F(DialogTest, QuitDuringModalLoopEndsItAndIsPostedAgain)
             ::PostQuitMessage(7);
             return TRUE;
         }
-    } quitter;
-    EXPECT_EQ(quitter.DoModal(), -1);
-    MSG msg;
-    ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
-    EXPECT_EQ(msg.message, static_cast<UINT>(WM_QUIT));
+    };
+    for (const bool withApp : {false, true}) {
+        SCOPED_TRACE(withApp ? "with an application object" : "without an application object");
+        std::optional<CWinApp> app;
+        if (withApp)
+            app.emplace();
+        Quitter quitter;
+        EXPECT_EQ(quitter.DoModal(), -1);
+        MSG msg;
+        ASSERT_TRUE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE));
+        EXPECT_EQ(msg.wParam, 7u);
+        EXPECT_FALSE(::PeekMessageA(&msg, nullptr, WM_QUIT, WM_QUIT, PM_REMOVE)) << "posted once";
+    }
 }
 
 } // namespace

@@ -16,8 +16,9 @@
 
 #include "common/http/DownloadHost.h"
 #include "common/http/PendingRequest.h"
-#include "common/http/StagedFile.h"
+#include "framework/StagedFile.h"
 #include "framework/AppName.h"
+#include "launcher/patch/paths/Separators.h"
 #include "launcher/patch/progress/DownloadProgress.h"
 #include "tests/support/TestFiles.h"
 #include "framework/CFileException.h"
@@ -30,13 +31,7 @@ bool IsReadOnly(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
 }
 
-std::string WindowsPath(std::string path)
-{
-    for (char& c : path)
-        if (c == '/')
-            c = '\\';
-    return path;
-}
+std::string WindowsPath(const std::string& path) { return WithSeparators(path, '\\'); }
 
 // The body that the fault server serves at `route` ("/ok.dat").
 std::string ServedBody(const std::string& route)

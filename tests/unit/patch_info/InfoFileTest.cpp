@@ -1,5 +1,6 @@
-// The information files as the launcher reads them from disk: the version file, the two
-// KVL.dat files and the header of the applied update list.
+// The information files as the launcher reads them: the version file, the two KVL.dat
+// files and the header of the applied update list, from their text; and the pieces in
+// which a file and a text are read, which are the same.
 #include <cmath>
 #include <cstdint>
 #include <cstdio>
@@ -46,10 +47,8 @@ class PublishedVersionTest : public ::testing::TestWithParam<VersionCase> {};
 
 TEST_P(PublishedVersionTest, ReadsThirdLine)
 {
-    const ScratchFile file(GetParam().content);
-    CStdioFile reader;
-    ASSERT_TRUE(InfoLineReader::Open(reader, file.Path()));
-    EXPECT_EQ(ReadPublishedVersion(reader), GetParam().version);
+    InfoTextLines lines(GetParam().content);
+    EXPECT_EQ(ReadPublishedVersion(lines), GetParam().version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -80,6 +79,38 @@ TEST(InfoLineReaderTest, ReadsAtMost259Characters)
     EXPECT_FALSE(InfoLineReader::ReadLine(reader, line));
 }
 
+// The readers' cases are given as text: a text must come back in the pieces its file
+// would, through text mode, long lines and zero bytes.
+TEST(InfoLineReaderTest, TextReadsAsItsFile)
+{
+    const std::string contents[] = {
+        "",
+        "a\r\nb\r\n15\r\n",
+        "lone\rcarriage\r\r\nreturns\r",
+        std::string(259, 'a') + "\r\n" + std::string(258, 'b') + "\r\n" + std::string(600, 'c'),
+        std::string(258, 'd') + "\r\nx",
+        std::string("zero\0byte\nafter\n\0\n", 19),
+        "no final line feed",
+    };
+    for (const std::string& content : contents) {
+        SCOPED_TRACE(::testing::PrintToString(content.substr(0, 40)));
+        const ScratchFile file(content);
+        CStdioFile reader;
+        ASSERT_TRUE(InfoLineReader::Open(reader, file.Path()));
+        InfoFileLines fromFile(reader);
+        InfoTextLines fromText(content);
+        std::string filePiece;
+        std::string textPiece;
+        for (;;) {
+            const bool more = fromFile.ReadLine(filePiece);
+            ASSERT_EQ(fromText.ReadLine(textPiece), more);
+            if (!more)
+                break;
+            EXPECT_EQ(textPiece, filePiece);
+        }
+    }
+}
+
 TEST(InfoLineReaderTest, MissingFileDoesNotOpen)
 {
     CStdioFile reader;
@@ -96,8 +127,8 @@ class KvlVersionTest : public ::testing::TestWithParam<KvlCase> {};
 
 TEST_P(KvlVersionTest, ReadsFirstLine)
 {
-    const ScratchFile file(GetParam().content);
-    EXPECT_EQ(ReadKvlVersion(file.Path()), GetParam().version);
+    InfoTextLines lines(GetParam().content);
+    EXPECT_EQ(ReadKvlVersion(lines), GetParam().version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -110,7 +141,12 @@ INSTANTIATE_TEST_SUITE_P(
                       KvlCase{"Empty", "", 0.0f}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(KvlVersionTest, MissingFileIsZero) { EXPECT_EQ(ReadKvlVersion("patch_info_no_such_kvl.dat"), 0.0f); }
+TEST(KvlVersionTest, FromAFile)
+{
+    EXPECT_EQ(ReadKvlVersion("patch_info_no_such_kvl.dat"), 0.0f);
+    const ScratchFile file("version = 1.5\r\n");
+    EXPECT_EQ(ReadKvlVersion(file.Path()), 1.5f);
+}
 
 TEST(KvlVersionTest, Comparison)
 {
@@ -134,8 +170,8 @@ class InstalledVersionTest : public ::testing::TestWithParam<InstalledCase> {};
 
 TEST_P(InstalledVersionTest, ReadsSixthLine)
 {
-    const ScratchFile file(GetParam().content);
-    EXPECT_EQ(ReadInstalledVersion(file.Path()), GetParam().version);
+    InfoTextLines lines(GetParam().content);
+    EXPECT_EQ(ReadInstalledVersion(lines), GetParam().version);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -151,6 +187,11 @@ INSTANTIATE_TEST_SUITE_P(
         InstalledCase{"Empty", "", 0}),
     [](const auto& info) { return std::string(info.param.name); });
 
-TEST(InstalledVersionTest, MissingFileIsZero) { EXPECT_EQ(ReadInstalledVersion("patch_info_no_such_list.dat"), 0); }
+TEST(InstalledVersionTest, FromAFile)
+{
+    EXPECT_EQ(ReadInstalledVersion("patch_info_no_such_list.dat"), 0);
+    const ScratchFile file("[OLDVERSION]\r\nKVL\r\nLIVE1\r\n-\r\n-\r\n17\r\n");
+    EXPECT_EQ(ReadInstalledVersion(file.Path()), 17);
+}
 
 }  // namespace

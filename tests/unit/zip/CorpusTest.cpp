@@ -141,9 +141,9 @@ std::string WalkOutcome(const std::string& path)
 
 } // namespace
 
-// What this design does with the corpus's archives, where other readers differ among
+// What this reader does with the corpus's archives, where other readers differ among
 // themselves: the expectations come from this reader's rules, noted beside each.
-TEST(Corpus, OutcomesOfTheDesignsRules)
+TEST(Corpus, OutcomesOfThisReadersRules)
 {
     if (CorpusPath("").empty())
         GTEST_SKIP() << "no reference corpus on this machine";

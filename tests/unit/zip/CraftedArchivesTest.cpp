@@ -38,7 +38,7 @@ Outcome ReadFirstEntry(const std::string& archive)
 
 } // namespace
 
-TEST(CraftedArchives, EachFaultStopsWhereAndHowTheDesignSays)
+TEST(CraftedArchives, EachFaultStopsAtItsStageWithItsCause)
 {
     const std::vector<TableRow> rows = ReadTable(FixturePath("crafted.tsv"));
     ASSERT_FALSE(rows.empty());

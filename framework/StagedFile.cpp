@@ -1,0 +1,47 @@
+#include "framework/StagedFile.h"
+
+#include <utility>
+
+#include "framework/FileReplace.h"
+
+StagedFile::StagedFile(std::string target, const char* suffix)
+    : m_strTarget(std::move(target)), m_strStaged(m_strTarget + suffix)
+{
+}
+
+StagedFile::~StagedFile()
+{
+    m_file.Abort();
+    if (!m_bCommitted)
+        DeleteFileAnyway(m_strStaged);
+}
+
+bool StagedFile::Create(CFileException* error)
+{
+    // A staged file left by an earlier run, read-only perhaps, is not this run's.
+    DeleteFileAnyway(m_strStaged);
+    return m_file.Open(m_strStaged, CFile::modeCreate | CFile::modeWrite, error);
+}
+
+bool StagedFile::Write(const void* data, unsigned size)
+{
+    try {
+        m_file.Write(data, size);
+        return true;
+    } catch (const CFileException&) {
+        return false;
+    }
+}
+
+bool StagedFile::Commit()
+{
+    // Closing flushes; a file that cannot be closed cleanly is not trusted.
+    try {
+        m_file.Close();
+    } catch (const CFileException&) {
+        return false;
+    }
+    ReplaceFileWith(m_strStaged, m_strTarget);
+    m_bCommitted = true;
+    return true;
+}

@@ -1,0 +1,45 @@
+// The new content of a file, written beside it and put in its place only when complete,
+// so that a failed download or unpacking never destroys a good file and never passes for
+// one. Windows only.
+#pragma once
+
+#include <string>
+
+#include "framework/CFile.h"
+#include "framework/CFileException.h"
+
+class StagedFile {
+public:
+    // The ending of the downloader's staged files.
+    static constexpr const char* kSuffix = ".kvlpart";
+
+    // Nothing is created yet. The staged file will be `target` + `suffix`, a name that no
+    // game file uses.
+    explicit StagedFile(std::string target, const char* suffix = kSuffix);
+    // Closes the staged file and deletes it unless it was committed.
+    ~StagedFile();
+
+    StagedFile(const StagedFile&) = delete;
+    StagedFile& operator=(const StagedFile&) = delete;
+
+    // Creates the staged file, empty, replacing one left by an earlier run (read-only or
+    // not). False when it cannot be created (for example when the target's folder does
+    // not exist), with the reason in *error when given.
+    bool Create(CFileException* error = nullptr);
+    // The open staged file. Its writes throw CFileException.
+    CFile& File() noexcept { return m_file; }
+    // Writes all `size` bytes; false when that fails or falls short.
+    bool Write(const void* data, unsigned size);
+    // Closes the staged file, if it is still open, and puts it in place of the target
+    // (ReplaceFileWith): a read-only target is replaced too. Throws CFileException when
+    // the target cannot be replaced (another program holds it open); the target is then
+    // exactly as it was and the staged file is deleted by the destructor. False when the
+    // staged file cannot be closed cleanly; the target is untouched.
+    bool Commit();
+
+private:
+    std::string m_strTarget;
+    std::string m_strStaged;
+    CFile m_file;
+    bool m_bCommitted = false;
+};
