@@ -70,7 +70,7 @@ def magick(*args: str, depth: str) -> bytes:
     size = f"{WIDTH}x{HEIGHT}"
     data = subprocess.run(["convert", "-size", size, *args, "-depth", "8", f"{depth}:-"],
                           check=True, stdout=subprocess.PIPE).stdout
-    if len(data) != WIDTH * HEIGHT * len(depth.replace("gray", "g")):
+    if len(data) != WIDTH * HEIGHT * {"gray": 1, "rgb": 3}[depth]:
         sys.exit(f"make_skin: ImageMagick gave {len(data)} bytes for a {depth} picture")
     return data
 
@@ -147,7 +147,7 @@ def psp_channel(channel_type: int, data: bytes, info_size: int = 16) -> bytes:
     return psp_block(CHANNEL, info + data)
 
 
-def planes_of(width: int, height: int, rgba: bytes) -> dict[int, bytes]:
+def planes_of(rgba: bytes) -> dict[int, bytes]:
     """Each channel's bytes by channel type, from RGBA pixels (top row first)."""
     return {ALPHA: rgba[3::4], RED: rgba[0::4], GREEN: rgba[1::4], BLUE: rgba[2::4]}
 
@@ -165,7 +165,7 @@ def psp_image(width: int, height: int, rgba: bytes, *, version: int = 5, attribu
         layer_info = psp_layer_info((0, 0, width, height))
     bitmap_info = struct.pack("<IHH", 8, 1, channel_count)
     if channels is None:
-        planes = planes_of(width, height, rgba)
+        planes = planes_of(rgba)
         channels = [psp_channel(kind, planes[kind]) for kind in (ALPHA, RED, GREEN, BLUE)]
     layer = psp_block(LAYER, layer_info + bitmap_info + b"".join(channels))
     return header + psp_block(IMAGE_ATTRIBUTES, attributes) + b"".join(before_bank) + psp_block(LAYER_BANK, layer)

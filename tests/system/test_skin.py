@@ -214,3 +214,15 @@ def test_the_install_prefix_holds_what_ships_with_the_skin(stage, skin):
     assert sorted(p.name for p in stage.iterdir()) == ["KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat"]
     assert (stage / "main2.dat").read_bytes().startswith(b"\x89PNG\r\n\x1a\n")
     assert (skin.width, skin.height) == SKIN_SIZE
+
+
+def test_the_close_mark_closes_the_launcher_before_any_drag(driver, launcher, published):
+    # The player sees the close mark from the start; a click on it ends the launcher at
+    # once, without a drag first.
+    driver.start(launcher, command_line="ZervaKVL.bin")
+    main, panel = kvl.launcher_windows(driver)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, lambda t: t in FINISHED, 30)
+    close = driver.control(main.hwnd, MAIN_CLOSE)
+    click_at(driver.wine, main.rect.left + (close.rect.left + close.rect.right) // 2,
+             main.rect.top + (close.rect.top + close.rect.bottom) // 2)
+    assert driver.wait_exit(15) == 0
