@@ -116,7 +116,7 @@ def test_an_archive_that_lies_about_its_sizes_is_damaged(driver, launcher, game_
     kvl.serve_tree(patch_faults, tree.root)
     installed_before(game_dir, {item.local_path: OLD})
 
-    start(driver, launcher)
+    _, main, panel = start(driver, launcher)
     (box,) = driver.wait_boxes(1, timeout=60)
     assert '"bomb\\bomb.txt.kvlzip"' in box.text, box.text
     kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the box to be answered")
@@ -124,6 +124,5 @@ def test_an_archive_that_lies_about_its_sizes_is_damaged(driver, launcher, game_
     assert content(game_dir, item.local_path) == OLD
     assert working_files(game_dir.path) == []
     assert_old_version_applied(game_dir)
-    main, panel = kvl.launcher_windows(driver)
     kvl.wait_until(lambda: driver.text(panel.hwnd, PANEL_FILECHECK).enabled, 10, "File Check offered")
     assert not driver.text(panel.hwnd, PANEL_START).enabled
