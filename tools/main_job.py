@@ -1,11 +1,15 @@
 #!/usr/bin/env python3
-"""The main job: the player's road on this machine.
+"""The main job: the player's road on this machine, on trees written by the publisher.
 
-Serves a sample patch tree on the programs' built-in server address (loopback) with
-nginx, prepares a game folder that holds only KVL.exe and starts it under Wine: the
-bootstrap fetches the launcher's files and starts the launcher, which patches the game.
-On $DISPLAY it runs until the player closes the launcher; without a display it runs
-under a private Xvfb for a while, writes build/run/screenshot.png and ends.
+Publishes version 1 of a sample game (tools/sample_game.py, with the stand-in game as
+KVL_Release.exe) with kvlpublish, serves the tree on the programs' built-in server address
+(loopback) with nginx, prepares a game folder that holds only KVL.exe and starts it under
+Wine: the bootstrap fetches the launcher's files and starts the launcher, which installs
+the game. Then it publishes version 2 over the tree and starts KVL.exe again: the launcher
+patches the installation. On $DISPLAY each road runs until the player closes the
+launcher; without a display each runs under a private Xvfb until the game folder holds
+its version (or --seconds pass), writes build/run/screenshot-1.png and screenshot.png and
+ends.
 
     ./kvl run [--seconds N]
 """
@@ -23,11 +27,15 @@ sys.path.insert(0, str(TOP / "tools" / "servers"))
 
 import display  # noqa: E402
 import patchtree  # noqa: E402
+import publish  # noqa: E402
+import sample_game  # noqa: E402
 from nginx import Nginx  # noqa: E402
 
 BUILD = TOP / "build"
 STAGE = BUILD / "stage"
 RUN = BUILD / "run"
+STAND_IN_GAME = BUILD / "win" / "tests" / "fixtures" / "game" / "KVL_Release.exe"
+ROADS = (1, 2)
 
 
 def settings_host() -> str:
@@ -46,9 +54,50 @@ def start_compositor(name: str):
                             stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
 
 
+def installed_version(game: Path) -> int:
+    """Line 6 of the game folder's applied update list; 0 before the first cycle."""
+    try:
+        return int((game / "UpdateList.dat").read_bytes().split(b"\r\n")[5])
+    except (OSError, IndexError, ValueError):
+        return 0
+
+
+def korean_locale(env: dict) -> None:
+    """The game's own code page for Wine, when this machine can make the Korean locale."""
+    folder = RUN / "locales"
+    if not (folder / "ko_KR.UTF-8" / "LC_CTYPE").exists():
+        folder.mkdir(parents=True, exist_ok=True)
+        subprocess.run(["localedef", "-i", "ko_KR", "-f", "UTF-8", str(folder / "ko_KR.UTF-8")],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+    if (folder / "ko_KR.UTF-8" / "LC_CTYPE").exists():
+        env.update(LOCPATH=str(folder), LC_ALL="ko_KR.UTF-8")
+
+
+def road(version: int, game: Path, env: dict, headless: bool, seconds: float, shot: Path) -> None:
+    """One start of KVL.exe, until the player closes it or the game folder holds `version`."""
+    bootstrap = subprocess.Popen(["wine", "KVL.exe"], cwd=game, env=env)
+    try:
+        if not headless:
+            # The bootstrap ends as soon as the launcher runs; the launcher (and the
+            # game after it) end when the player closes them.
+            bootstrap.wait()
+            subprocess.run(["wineserver", "-w"], env=env, check=False)
+        else:
+            deadline = time.monotonic() + seconds
+            while installed_version(game) != version and time.monotonic() < deadline:
+                time.sleep(0.5)
+            time.sleep(2)   # the panel's last state on the screenshot
+            subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", str(shot)], check=False)
+            print(f"Screenshot:   {shot}", flush=True)
+    finally:
+        subprocess.run(["wineserver", "-k"], env=env, check=False)
+        bootstrap.wait()
+    print(f"Installed:    version {installed_version(game)} of {version}", flush=True)
+
+
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
-    parser.add_argument("--seconds", type=float, default=12, help="how long to run without a display")
+    parser.add_argument("--seconds", type=float, default=90, help="the longest each road runs without a display")
     args = parser.parse_args()
 
     host = settings_host()
@@ -56,19 +105,21 @@ def main():
     if name not in ("127.0.0.1", "localhost"):
         raise SystemExit(f"the programs are built for {host}; the main job serves on loopback only")
 
-    shutil.rmtree(RUN / "server", ignore_errors=True)
-    shutil.rmtree(RUN / "game", ignore_errors=True)
-    shutil.rmtree(RUN / "nginx", ignore_errors=True)
-    # The stand-in game, so that the player can press Start at the end of the road.
-    patchtree.sample(RUN / "server", STAGE, BUILD / "win" / "tests" / "fixtures" / "game" / "KVL_Release.exe")
+    for folder in ("server", "game", "nginx", "build"):
+        shutil.rmtree(RUN / folder, ignore_errors=True)
     game = RUN / "game"
     game.mkdir(parents=True)
     # The player's installation holds only the bootstrap; it fetches the launcher's files.
     shutil.copy2(STAGE / "KVL.exe", game / "KVL.exe")
+    prefix = publish.launcher_prefix(STAGE, RUN / "launcher")
+    # The stand-in game, so that the player can press Start at the end of the road.
+    extra = {"KVL_Release.exe": STAND_IN_GAME.read_bytes()} if STAND_IN_GAME.exists() else {}
+    (RUN / "server").mkdir(parents=True)
 
     env = dict(os.environ)
     env.update(WINEPREFIX=str(RUN / "wineprefix"), WINEDEBUG="-all",
                WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    korean_locale(env)
     xvfb = compositor = None
     if not env.get("DISPLAY"):
         xvfb = display.Xvfb().start()
@@ -77,31 +128,27 @@ def main():
     if not (RUN / "wineprefix" / ".kvl-ready").exists():
         print("Preparing the Wine prefix of the main job (once)...", flush=True)
     subprocess.run(["bash", str(TOP / "tools" / "wine_prefix.sh"), str(RUN / "wineprefix")], env=env, check=True)
+    # What the game's installation records: the folder whose update list names stale files.
+    subprocess.run(["wine", "reg", "add", r"HKCU\SOFTWARE\Tandro\KVL", "/ve", "/d", "Z:" + str(game).replace("/", "\\"),
+                    "/f"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
-    with Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx") as server:
-        print(f"Patch server: http://{server.host}/{patchtree.BASE}/", flush=True)
-        print(f"Game folder:  {game}", flush=True)
-        bootstrap = subprocess.Popen(["wine", "KVL.exe"], cwd=game, env=env)
-        try:
-            if xvfb is None:
-                # The bootstrap ends as soon as the launcher runs; the launcher (and the
-                # game after it) end when the player closes them.
-                bootstrap.wait()
-                subprocess.run(["wineserver", "-w"], env=env, check=False)
-            else:
-                time.sleep(args.seconds)
-                shot = RUN / "screenshot.png"
-                subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", str(shot)], check=False)
-                print(f"Screenshot:   {shot}", flush=True)
-        finally:
-            subprocess.run(["wineserver", "-k"], env=env, check=False)
-            bootstrap.wait()
-            if compositor is not None:
-                compositor.terminate()
-            if xvfb is not None:
-                xvfb.stop()
-        for request in server.requests():
-            print(f"  served: {request['status']} {request['request']}")
+    try:
+        with Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx") as server:
+            print(f"Patch server: http://{server.host}/{patchtree.BASE}/", flush=True)
+            print(f"Game folder:  {game}", flush=True)
+            for version in ROADS:
+                sample_game.write_build(RUN / "build", version, extra)
+                result = publish.run(RUN / "server", RUN / "build", version, prefix)
+                print(result.stderr.rstrip(), flush=True)
+                shot = RUN / ("screenshot.png" if version == ROADS[-1] else f"screenshot-{version}.png")
+                road(version, game, env, xvfb is not None, args.seconds, shot)
+            for request in server.requests():
+                print(f"  served: {request['status']} {request['request']}")
+    finally:
+        if compositor is not None:
+            compositor.terminate()
+        if xvfb is not None:
+            xvfb.stop()
 
 
 if __name__ == "__main__":

@@ -3,6 +3,7 @@
 from __future__ import annotations
 
 import shutil
+import subprocess
 import sys
 
 import pytest
@@ -11,7 +12,6 @@ import kvl
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 sys.path.insert(0, str(kvl.ROOT / "tools" / "servers"))
-import patchtree  # noqa: E402
 from fault_server import FaultServer  # noqa: E402
 from nginx import Nginx  # noqa: E402
 
@@ -79,12 +79,7 @@ def launcher(stage, game_dir):
     """The installed launcher in the scratch game folder, with its library and skin when the
     stage has them; returns the program's path. KVL.dat says 1.0, the version of KVL.exe
     that every test tree publishes, so no run refreshes KVL.exe."""
-    shutil.copy2(stage / "ZervaKVL.bin", game_dir.path / "ZervaKVL.bin")
-    for name in ("imgdecoder.dll", "main2.dat"):
-        if (stage / name).exists():
-            shutil.copy2(stage / name, game_dir.path / name)
-    (game_dir.path / "KVL.dat").write_bytes(patchtree.kvl_dat("1.0"))
-    return game_dir.path / "ZervaKVL.bin"
+    return kvl.install_launcher(stage, game_dir.path)
 
 
 @pytest.fixture
@@ -108,3 +103,20 @@ def patch_faults():
     """A FaultServer on the programs' patch address for this test."""
     with FaultServer(port=kvl.patch_port()) as server:
         yield server
+
+
+@pytest.fixture(scope="session")
+def unix_locales(tmp_path_factory):
+    """A locale folder for LOCPATH with the Korean and the American UTF-8 locales. Wine
+    takes the ANSI code page from the program's Unix locale (LC_ALL), and only from one
+    that the C library has; the registry's code page values do not change it."""
+    if not shutil.which("localedef"):
+        pytest.skip("localedef is missing; run ./kvl build")
+    folder = tmp_path_factory.mktemp("locales")
+    for name, source in (("ko_KR.UTF-8", "ko_KR"), ("en_US.UTF-8", "en_US")):
+        # localedef reports warnings of the locale sources through its exit code.
+        subprocess.run(["localedef", "-i", source, "-f", "UTF-8", str(folder / name)],
+                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
+        if not (folder / name / "LC_CTYPE").exists():
+            pytest.skip(f"the locale {name} cannot be made; run ./kvl build")
+    return folder

@@ -54,6 +54,9 @@ The launcher (conftest's `launcher` fixture installs it in game_dir)
     game_record(path)                   the stand-in game's record (dict), None until whole
 
 Other helpers
+    install_launcher(source, folder)    the launcher (with its library and skin when `source`
+                                        has them) and a KVL.dat of 1.0 in `folder`; returns
+                                        the launcher's path (the `launcher` fixture's work)
     winpath(path)                       Linux path -> "Z:\\..." as Wine sees it
     screenshot(path, display=None)      the whole screen of the harness's display
     wait_until(predicate, timeout, what) poll a Python condition
@@ -745,6 +748,17 @@ def options_window(driver: Driver, main: Window, timeout: float = 15.0) -> Windo
         lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.title == "Option" and not w.box),
                      None),
         timeout, "the options window")
+
+
+def install_launcher(source: Path, folder: Path) -> Path:
+    """The launcher's files of `source` in `folder`. KVL.dat says 1.0, the version of KVL.exe
+    that every test tree publishes, so no run refreshes KVL.exe."""
+    shutil.copy2(source / "ZervaKVL.bin", folder / "ZervaKVL.bin")
+    for name in ("imgdecoder.dll", "main2.dat"):
+        if (source / name).exists():
+            shutil.copy2(source / name, folder / name)
+    (folder / "KVL.dat").write_bytes(b"version = 1.0\r\n")
+    return folder / "ZervaKVL.bin"
 
 
 def require(path: Path, what: str) -> Path:

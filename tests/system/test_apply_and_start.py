@@ -13,7 +13,6 @@ import dataclasses
 import os
 import random
 import shutil
-import subprocess
 import sys
 import time
 from pathlib import Path
@@ -460,23 +459,6 @@ def test_a_quit_during_a_download_applies_nothing_more(driver, launcher, game_di
 
 # ---------------------------------------------------------------------------------------
 # The game start
-
-
-@pytest.fixture(scope="session")
-def unix_locales(tmp_path_factory) -> Path:
-    """A locale folder for LOCPATH with the Korean and the American UTF-8 locales. Wine
-    takes the ANSI code page from the program's Unix locale (LC_ALL), and only from one
-    that the C library has; the registry's code page values do not change it."""
-    if not shutil.which("localedef"):
-        pytest.skip("localedef is missing; run ./kvl build")
-    folder = tmp_path_factory.mktemp("locales")
-    for name, source in (("ko_KR.UTF-8", "ko_KR"), ("en_US.UTF-8", "en_US")):
-        # localedef reports warnings of the locale sources through its exit code.
-        subprocess.run(["localedef", "-i", source, "-f", "UTF-8", str(folder / name)],
-                       stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
-        if not (folder / name / "LC_CTYPE").exists():
-            pytest.skip(f"the locale {name} cannot be made; run ./kvl build")
-    return folder
 
 
 @pytest.fixture

@@ -1,0 +1,87 @@
+#include "publisher/Options.h"
+
+#include <string_view>
+
+#include "common/config/PatchConfig.h"
+#include "kvl_settings.h"
+#include "publisher/PublishError.h"
+
+std::string UsageText()
+{
+    return "usage: kvlpublish --tree DIR --build DIR --version N --launcher DIR [options]\n"
+           "\n"
+           "Writes the patch server's tree for version N of the game in DIR/" + BuiltInPatchConfig().basePath +
+           ", from the game's\n"
+           "build folder and the launcher's install prefix, over the tree published there before.\n"
+           "\n"
+           "  --tree DIR        the server's document root\n"
+           "  --build DIR       the game build, as a player's game folder must hold it\n"
+           "  --version N       the new version, above the published one\n"
+           "  --launcher DIR    the launcher's install prefix (KVL.exe, ZervaKVL.bin, imgdecoder.dll, main2.dat)\n"
+           "  --folder NAME     the server folder of the game's files (default Client)\n"
+           "  --new-file PATH   list this build file under [NEWFILES] too (repeatable)\n"
+           "  --signing-ca FILE the CA (PEM) that the programs' signing certificate chains to\n"
+           "  --signer SHA256   an accepted signer's certificate thumbprint (repeatable; default: the\n"
+           "                    build setting KVL_SIGNER_SHA256)\n";
+}
+
+namespace {
+
+std::int32_t ParseVersion(std::string_view text)
+{
+    std::int64_t value = 0;
+    if (text.empty() || text.size() > 10)
+        throw PublishError("--version needs a whole number, not \"" + std::string(text) + "\".");
+    for (const char c : text) {
+        if (c < '0' || c > '9')
+            throw PublishError("--version needs a whole number, not \"" + std::string(text) + "\".");
+        value = value * 10 + (c - '0');
+    }
+    if (value > INT32_MAX)
+        throw PublishError("--version " + std::string(text) + " is too large.");
+    return static_cast<std::int32_t>(value);
+}
+
+}  // namespace
+
+Options ParseOptions(int argc, const char* const* argv)
+{
+    Options options;
+    options.request.trust.signers = KVL_SIGNER_SHA256;
+    bool signersGiven = false;
+    bool versionGiven = false;
+    for (int i = 0; i < argc; ++i) {
+        const std::string_view option = argv[i];
+        if (option == "--help" || option == "-h") {
+            options.help = true;
+            return options;
+        }
+        if (i + 1 >= argc)
+            throw PublishError("Unknown option or missing value: \"" + std::string(option) + "\".");
+        const std::string value = argv[++i];
+        if (option == "--tree")
+            options.request.treeRoot = value;
+        else if (option == "--build")
+            options.request.buildFolder = value;
+        else if (option == "--version") {
+            options.request.version = ParseVersion(value);
+            versionGiven = true;
+        } else if (option == "--launcher")
+            options.request.launcherPrefix = value;
+        else if (option == "--folder")
+            options.request.serverFolder = value;
+        else if (option == "--new-file")
+            options.request.newFiles.push_back(value);
+        else if (option == "--signing-ca")
+            options.request.trust.caFile = value;
+        else if (option == "--signer") {
+            options.request.trust.signers = (signersGiven ? options.request.trust.signers + ";" : "") + value;
+            signersGiven = true;
+        } else
+            throw PublishError("Unknown option \"" + std::string(option) + "\".");
+    }
+    const PublishRequest& r = options.request;
+    if (r.treeRoot.empty() || r.buildFolder.empty() || r.launcherPrefix.empty() || !versionGiven)
+        throw PublishError("--tree, --build, --version and --launcher are all needed.");
+    return options;
+}

@@ -1,0 +1,268 @@
+#include "publisher/Publisher.h"
+
+#include <algorithm>
+#include <cmath>
+#include <limits>
+#include <optional>
+#include <set>
+
+#include "bootstrap/VersionFile.h"
+#include "framework/CFile.h"
+#include "bootstrap/LauncherFiles.h"
+#include "common/config/PatchConfig.h"
+#include "launcher/patch/compare/LocalTime.h"
+#include "launcher/patch/info/KvlVersion.h"
+#include "launcher/patch/info/PatchInfoNames.h"
+#include "publisher/BuildListing.h"
+#include "publisher/NameCodePage.h"
+#include "publisher/PublishError.h"
+#include "publisher/PublishHistory.h"
+#include "publisher/SameContent.h"
+#include "publisher/StagedTree.h"
+#include "publisher/TreeFiles.h"
+#include "publisher/UpdateListContent.h"
+#include "publisher/UpdateListFormat.h"
+#include "publisher/ZipWriter.h"
+
+namespace {
+
+// The launcher adds 6 to the installed version when the player asks for a new check.
+constexpr std::int32_t kHighestVersion = std::numeric_limits<std::int32_t>::max() - 6;
+
+struct TreeFolders {
+    std::string base;     // the published tree
+    std::string staging;  // the new one while it is written
+    std::string parked;   // the previous one during the swap (Windows)
+};
+
+TreeFolders FoldersOf(const std::string& root)
+{
+    std::string base = BuiltInPatchConfig().basePath;
+    while (!base.empty() && base.back() == '/')
+        base.pop_back();
+    const std::string tree = root + "/" + base;
+    return {tree, tree + ".publishing", tree + ".previous"};
+}
+
+std::string InfoPath(const std::string& base, std::string_view name)
+{
+    return base + "/" + kPatchInfoFolder + std::string(name);
+}
+
+// Where the archive of a server path lies below the tree: "/" separators, under the
+// bytes the launcher asks for.
+std::string ArchiveName(const std::string& serverPath)
+{
+    std::string name = serverPath;
+    for (char& c : name)
+        if (c == '\\')
+            c = '/';
+    const auto treeName = NameCodePage::TreeName(name);
+    if (!treeName)
+        throw PublishError("Cannot publish \"" + serverPath + "\": this system cannot name its archive.");
+    return *treeName + ".zip";
+}
+
+// What a file becomes in the new tree.
+struct PlannedFile {
+    const ListedFile* listed = nullptr;
+    enum Status { added, changed, unchanged } status = added;
+    PublishedEntry entry;        // its line: the previous one when unchanged
+    DosStamp stamp;              // what its archive records, when it is written
+    std::string previousArchive; // unchanged: the archive to keep
+};
+
+PlannedFile Plan(const ListedFile& file, const TreeFolders& folders, const std::optional<PublishHistory>& history)
+{
+    PlannedFile planned;
+    planned.listed = &file;
+    planned.stamp = file.stamp;
+    planned.entry = {file.listed.serverPath, static_cast<std::uint32_t>(file.file.size), 0, file.stamp.listedTime};
+    if (!history)
+        return planned;
+    const auto before = history->files.find(file.listed.localPath);
+    if (before == history->files.end())
+        return planned;
+    planned.status = PlannedFile::changed;
+    const PublishedEntry& was = before->second;
+    if (was.serverPath != file.listed.serverPath || was.fileSize != file.file.size)
+        return planned;
+    const std::string archive = folders.base + "/" + ArchiveName(was.serverPath);
+    CFileStatus status;
+    if (!CFile::GetStatus(archive, status) || status.m_size != was.downloadSize)
+        return planned;
+    // The bytes decide, not the time: a pipeline may give every file the same time. A CRC
+    // that differs settles it at the cost of one read; one that agrees, with the listed
+    // time, too. A rebuild (same bytes, another time) is compared byte for byte and then
+    // keeps its entry and its time, so that the players' copies stay current.
+    const auto archived = ArchivedCrc(archive);
+    if (archived && archived == FileCrc(file.source) &&
+        (was.time == file.stamp.listedTime || SameContent(file.source, archive))) {
+        planned.status = PlannedFile::unchanged;
+        planned.entry = was;
+        planned.previousArchive = archive;
+        return planned;
+    }
+    // New bytes under the listed size and a time the launcher takes for the listed one:
+    // the players' copies would count as current. The file is published as written just
+    // past the tolerance instead.
+    if (WithinTimeTolerance(was.time, file.stamp.listedTime)) {
+        planned.stamp = DosStampOf(was.time + kTimeTolerance + 2);
+        planned.entry.time = planned.stamp.listedTime;
+    }
+    return planned;
+}
+
+// The version of a set of launcher files: the previous one while their bytes stay, the
+// next whole number as soon as one of them changed.
+float NextVersion(std::optional<float> previous, bool changed)
+{
+    if (!previous || !std::isfinite(*previous))
+        return 1.0f;
+    return changed ? std::floor(*previous) + 1.0f : *previous;
+}
+
+bool LauncherFilesChanged(const PublishRequest& request, const TreeFolders& folders, bool kvlExe)
+{
+    for (const LauncherFile& f : kLauncherFiles) {
+        if ((std::string_view(f.name) == PatchInfo::kKvlExe) != kvlExe)
+            continue;
+        if (!SameFileBytes(request.launcherPrefix + "/" + f.name, InfoPath(folders.base, f.name)))
+            return true;
+    }
+    return false;
+}
+
+void CheckLauncherFiles(const PublishRequest& request)
+{
+    for (const LauncherFile& f : kLauncherFiles) {
+        const std::string path = request.launcherPrefix + "/" + f.name;
+        CFileStatus status;
+        if (!CFile::GetStatus(path, status) || (status.m_attribute & 0x10) != 0)
+            throw PublishError("The launcher's file \"" + path + "\" is missing.");
+        if (!f.program)
+            continue;
+        const std::string fault = CheckProgramSignature(path, request.trust);
+        if (!fault.empty())
+            throw PublishError("Cannot publish \"" + path + "\": " + fault + ".");
+    }
+}
+
+std::string NativeBuildPath(std::string path)
+{
+    for (char& c : path)
+        if (c == '\\')
+            c = '/';
+    return path;
+}
+
+}  // namespace
+
+PublishSummary Publish(const PublishRequest& request, PublishView& view)
+{
+    const TreeFolders folders = FoldersOf(request.treeRoot);
+    TreeFiles::RecoverSwap(folders.base, folders.parked);
+
+    std::optional<PublishHistory> history;
+    if (TreeFiles::Exists(folders.base)) {
+        if (!TreeFiles::IsFolder(folders.base))
+            throw PublishError("\"" + folders.base + "\" is no folder.");
+        history = ReadPublishHistory(InfoPath(folders.base, PatchInfo::kServerUpdateList));
+    }
+    if (request.version < 1 || request.version > kHighestVersion)
+        throw PublishError("The version must lie between 1 and " + std::to_string(kHighestVersion) + ".");
+    if (history && request.version <= history->version)
+        throw PublishError("Version " + std::to_string(request.version) + " is not above the published version " +
+                           std::to_string(history->version) + ".");
+
+    view.Stage("Checking the launcher's files");
+    CheckLauncherFiles(request);
+
+    view.Stage("Reading the build folder");
+    const std::vector<ListedFile> files = ListBuild(request.buildFolder, request.serverFolder);
+    std::set<const ListedFile*> newFiles;
+    for (const std::string& wanted : request.newFiles) {
+        const std::string path = NativeBuildPath(wanted);
+        const auto at = std::find_if(files.begin(), files.end(), [&](const ListedFile& f) { return f.file.path == path; });
+        if (at == files.end())
+            throw PublishError("Cannot list \"" + wanted + "\" as a new file: the build folder has no such file.");
+        newFiles.insert(&*at);
+    }
+
+    view.Stage("Comparing with the published tree");
+    PublishSummary summary;
+    summary.version = request.version;
+    summary.previousVersion = history ? history->version : 0;
+    std::vector<PlannedFile> plan;
+    plan.reserve(files.size());
+    std::uint32_t toWrite = 0;
+    std::uint64_t bytesToWrite = 0;
+    for (const ListedFile& f : files) {
+        plan.push_back(Plan(f, folders, history));
+        if (plan.back().status != PlannedFile::unchanged) {
+            ++toWrite;
+            bytesToWrite += f.file.size;
+        }
+    }
+
+    StagedTree staged(folders.staging);
+    view.ArchivesPlanned(toWrite, bytesToWrite);
+    ZipWriter writer;
+    std::uint32_t filesDone = 0;
+    std::uint64_t bytesDone = 0;
+    for (PlannedFile& p : plan) {
+        const std::string target = staged.Place(ArchiveName(p.entry.serverPath));
+        if (p.status == PlannedFile::unchanged) {
+            TreeFiles::LinkOrCopy(p.previousArchive, target);
+            ++summary.unchanged;
+            continue;
+        }
+        const ListedFile& f = *p.listed;
+        const ArchiveSource source{f.source, p.entry.fileSize, f.listed.storedName, p.stamp.dosDateTime,
+                                   f.attributes};
+        const ArchiveFacts facts = writer.Write(source, target, [&](std::uint32_t read) {
+            bytesDone += read;
+            view.ArchiveProgress(filesDone, bytesDone);
+        });
+        p.entry.downloadSize = facts.archiveSize;
+        ++(p.status == PlannedFile::added ? summary.added : summary.changed);
+        summary.bytesOneVersionBehind += facts.archiveSize;
+        view.ArchiveProgress(++filesDone, bytesDone);
+    }
+
+    view.Stage("Writing the update list");
+    std::vector<ListedEntry> entries;
+    entries.reserve(plan.size());
+    for (const PlannedFile& p : plan) {
+        entries.push_back({p.listed->listed.localPath, p.entry, p.status != PlannedFile::unchanged,
+                           newFiles.count(p.listed) > 0});
+        summary.bytesNewPlayer += p.entry.downloadSize;
+    }
+    const UpdateListContent list = ComposeUpdateList(request.version, history, entries);
+    summary.removed = list.removed;
+
+    staged.WriteInfo(PatchInfo::kServerVersion, UpdateListFormat::VersionFileText(request.version));
+    staged.WriteInfo(PatchInfo::kServerUpdateList, list.text);
+
+    view.Stage("Writing the launcher's files");
+    std::optional<float> kvlVersion;
+    std::optional<float> patcherVersion;
+    if (history) {
+        kvlVersion = ReadKvlVersion(InfoPath(folders.base, PatchInfo::kServerKvlDat));
+        float v = 0.0f;
+        ReadVersionFile(InfoPath(folders.base, kPatcherFile), v);
+        patcherVersion = v;
+    }
+    staged.WriteInfo(PatchInfo::kServerKvlDat,
+                     UpdateListFormat::KvlDatText(NextVersion(kvlVersion, LauncherFilesChanged(request, folders, true))));
+    staged.WriteInfo(kPatcherFile, UpdateListFormat::PatcherDatText(
+                                        NextVersion(patcherVersion, LauncherFilesChanged(request, folders, false))));
+    for (const LauncherFile& f : kLauncherFiles)
+        staged.CopyInfo(f.name, request.launcherPrefix + "/" + f.name);
+
+    view.Stage("Putting the new tree in place");
+    const std::string old = TreeFiles::SwapIn(folders.staging, folders.base, folders.parked);
+    if (!old.empty())
+        TreeFiles::RemoveTree(old);
+    return summary;
+}

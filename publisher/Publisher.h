@@ -1,0 +1,40 @@
+// The publishing run: from the previously published tree (or none), the game's build
+// folder, a version number and the launcher's install prefix, the new tree.
+//
+// The tree lies below `treeRoot` in the server folder (KVL_SERVER_BASE). The new tree is
+// written beside it and swapped in only when it is whole, so that a refused input, a
+// failure or a run stopped at any point leaves the published tree as it was. What a tree
+// remembers between runs is its own "UpdateList.dat" (see PublishHistory).
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "bootstrap/LauncherFiles.h"
+#include "launcher/patch/info/PatchInfoNames.h"
+#include "publisher/ProgramSignature.h"
+#include "publisher/PublishView.h"
+
+struct PublishRequest {
+    std::string treeRoot;        // the server's document root
+    std::string buildFolder;     // the game as the player's folder must hold it
+    std::int32_t version = 0;    // above the published one
+    std::string launcherPrefix;  // the launcher's installed files
+    std::string serverFolder = "Client";      // first component of every server path
+    std::vector<std::string> newFiles;        // build paths listed under "[NEWFILES]"
+    SigningTrust trust;
+};
+
+// The launcher's own files, published in the information folder from the install prefix;
+// the programs among them must carry our signature.
+struct LauncherFile {
+    const char* name;
+    bool program;
+};
+inline constexpr LauncherFile kLauncherFiles[] = {
+    {PatchInfo::kServerKvlExe, true}, {kLauncherFile, true}, {kDecoderFile, true}, {kSkinFile, false}};
+
+// Throws PublishError (a refused input, with the file named) or CFileException; the
+// published tree is then as it was.
+PublishSummary Publish(const PublishRequest& request, PublishView& view);

@@ -1,0 +1,42 @@
+#include "publisher/StagedTree.h"
+
+#include "framework/CFile.h"
+#include "common/config/PatchConfig.h"
+#include "publisher/TreeFiles.h"
+
+namespace {
+std::string InfoName(std::string_view name)
+{
+    return std::string(kPatchInfoFolder) + std::string(name);
+}
+}  // namespace
+
+StagedTree::StagedTree(std::string folder) : m_folder(std::move(folder))
+{
+    TreeFiles::RemoveTree(m_folder);
+    TreeFiles::MakeFolders(m_folder);
+}
+
+std::string StagedTree::Place(const std::string& relative)
+{
+    const std::string path = m_folder + "/" + relative;
+    const std::size_t slash = path.rfind('/');
+    const std::string folder = path.substr(0, slash);
+    if (folder != m_madeFolder) {
+        TreeFiles::MakeFolders(folder);
+        m_madeFolder = folder;
+    }
+    return path;
+}
+
+void StagedTree::WriteInfo(std::string_view name, std::string_view text)
+{
+    CFile file(Place(InfoName(name)), CFile::modeCreate | CFile::modeWrite);
+    file.Write(text.data(), static_cast<unsigned>(text.size()));
+    file.Close();
+}
+
+void StagedTree::CopyInfo(std::string_view name, const std::string& source)
+{
+    TreeFiles::CopyBytes(source, Place(InfoName(name)));
+}

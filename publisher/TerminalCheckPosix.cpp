@@ -1,0 +1,8 @@
+#include "publisher/TerminalCheck.h"
+
+#include <unistd.h>
+
+bool IsTerminal(std::FILE* stream)
+{
+    return ::isatty(::fileno(stream)) != 0;
+}

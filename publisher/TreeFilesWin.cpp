@@ -1,0 +1,160 @@
+// The tree operations on Windows: the ANSI file functions, as the framework's file class
+// uses them.
+#include "publisher/TreeFiles.h"
+
+#include <windows.h>
+
+#include "framework/FileTime.h"
+#include "framework/WinHandles.h"
+#include "publisher/PublishError.h"
+
+namespace TreeFiles {
+
+namespace {
+
+[[noreturn]] void Fail(const std::string& what, const std::string& path)
+{
+    const DWORD error = ::GetLastError();
+    char text[512] = {};
+    ::FormatMessageA(FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error, 0, text,
+                     sizeof text, nullptr);
+    std::string reason = text;
+    while (!reason.empty() && (reason.back() == '\n' || reason.back() == '\r' || reason.back() == '.'))
+        reason.pop_back();
+    throw PublishError("Cannot " + what + " \"" + path + "\": " + reason + ".");
+}
+
+std::uint64_t Ticks(const FILETIME& time)
+{
+    return std::uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
+}
+
+void Walk(const std::string& root, const std::string& relative, std::vector<BuildFile>& files)
+{
+    const std::string folder = relative.empty() ? root : root + "/" + relative;
+    WIN32_FIND_DATAA found{};
+    ScopedFindHandle search(::FindFirstFileA((folder + "/*").c_str(), &found));
+    if (!search) {
+        if (::GetLastError() == ERROR_FILE_NOT_FOUND)
+            return;
+        Fail("read the folder", folder);
+    }
+    do {
+        const std::string name = found.cFileName;
+        if (name == "." || name == "..")
+            continue;
+        const std::string rel = relative.empty() ? name : relative + "/" + name;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
+            throw PublishError("Cannot publish \"" + rel + "\": it is a link.");
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            Walk(root, rel, files);
+            continue;
+        }
+        BuildFile file;
+        file.path = rel;
+        file.size = std::uint64_t(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+        file.mtime = CTimeFromFileTime(Ticks(found.ftLastWriteTime)).GetTime();
+        file.attributes = found.dwFileAttributes;
+        files.push_back(std::move(file));
+    } while (::FindNextFileA(search.Get(), &found));
+    if (::GetLastError() != ERROR_NO_MORE_FILES)
+        Fail("read the folder", folder);
+}
+
+DWORD Attributes(const std::string& path)
+{
+    return ::GetFileAttributesA(path.c_str());
+}
+
+}  // namespace
+
+std::vector<BuildFile> ListFiles(const std::string& root)
+{
+    std::vector<BuildFile> files;
+    Walk(root, "", files);
+    return files;
+}
+
+bool Exists(const std::string& path)
+{
+    return Attributes(path) != INVALID_FILE_ATTRIBUTES;
+}
+
+bool IsFolder(const std::string& path)
+{
+    const DWORD attributes = Attributes(path);
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
+}
+
+void MakeFolders(const std::string& path)
+{
+    for (std::size_t i = 1; i <= path.size(); ++i) {
+        if (i < path.size() && path[i] != '/' && path[i] != '\\')
+            continue;
+        const std::string prefix = path.substr(0, i);
+        if (!::CreateDirectoryA(prefix.c_str(), nullptr) && ::GetLastError() != ERROR_ALREADY_EXISTS &&
+            !IsFolder(prefix) && ::GetLastError() != ERROR_ACCESS_DENIED)
+            Fail("create the folder", prefix);
+    }
+    if (!IsFolder(path))
+        throw PublishError("Cannot create the folder \"" + path + "\".");
+}
+
+void RemoveTree(const std::string& path)
+{
+    const DWORD attributes = Attributes(path);
+    if (attributes == INVALID_FILE_ATTRIBUTES)
+        return;
+    if ((attributes & FILE_ATTRIBUTE_DIRECTORY) && !(attributes & FILE_ATTRIBUTE_REPARSE_POINT)) {
+        WIN32_FIND_DATAA found{};
+        {
+            ScopedFindHandle search(::FindFirstFileA((path + "/*").c_str(), &found));
+            if (search) {
+                do {
+                    const std::string name = found.cFileName;
+                    if (name != "." && name != "..")
+                        RemoveTree(path + "/" + name);
+                } while (::FindNextFileA(search.Get(), &found));
+            }
+        }
+        if (!::RemoveDirectoryA(path.c_str()))
+            Fail("remove", path);
+        return;
+    }
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    if (!::DeleteFileA(path.c_str()))
+        Fail("remove", path);
+}
+
+void LinkOrCopy(const std::string& from, const std::string& to)
+{
+    if (::CreateHardLinkA(to.c_str(), from.c_str(), nullptr))
+        return;
+    CopyBytes(from, to);
+}
+
+void RenameFolder(const std::string& from, const std::string& to)
+{
+    if (!::MoveFileExA(from.c_str(), to.c_str(), 0))
+        Fail("move the folder", from);
+}
+
+std::string SwapIn(const std::string& fresh, const std::string& current, const std::string& parked)
+{
+    if (!Exists(current)) {
+        RenameFolder(fresh, current);
+        return "";
+    }
+    // Windows renames no folder over another: two steps, and RecoverSwap for a run that
+    // stops between them.
+    RenameFolder(current, parked);
+    if (!::MoveFileExA(fresh.c_str(), current.c_str(), 0)) {
+        const DWORD error = ::GetLastError();
+        ::MoveFileExA(parked.c_str(), current.c_str(), 0);
+        ::SetLastError(error);
+        Fail("put the new tree in place at", current);
+    }
+    return parked;
+}
+
+}  // namespace TreeFiles
