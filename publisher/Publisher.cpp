@@ -26,6 +26,8 @@
 
 namespace {
 
+// FILE_ATTRIBUTE_DIRECTORY, as CFile::GetStatus reports it on both backends.
+constexpr std::uint8_t kAttributeDirectory = 0x10;
 // The launcher adds 6 to the installed version when the player asks for a new check.
 constexpr std::int32_t kHighestVersion = std::numeric_limits<std::int32_t>::max() - 6;
 
@@ -138,7 +140,7 @@ void CheckLauncherFiles(const PublishRequest& request)
     for (const LauncherFile& f : kLauncherFiles) {
         const std::string path = request.launcherPrefix + "/" + f.name;
         CFileStatus status;
-        if (!CFile::GetStatus(path, status) || (status.m_attribute & 0x10) != 0)
+        if (!CFile::GetStatus(path, status) || (status.m_attribute & kAttributeDirectory) != 0)
             throw PublishError("The launcher's file \"" + path + "\" is missing.");
         if (!f.program)
             continue;

@@ -9,6 +9,7 @@
 #include "framework/DeviceContexts.h"
 #include "launcher/res/resource.h"
 #include "launcher/shell/AboutDlg.h"
+#include "launcher/shell/OwnedWindows.h"
 #include "launcher/shell/WindowDrag.h"
 #include "launcher/ui/skin/LoadSkin.h"
 
@@ -147,6 +148,12 @@ bool CZervaKVLDlg::WindowProc(UINT msg, WPARAM wp, LPARAM lp, INT_PTR& result)
         return OnSysCommand(wp);
     case WM_MOUSEMOVE:
         return OnMouseMove(wp);
+    case WM_ACTIVATE:
+        OnActivate(wp);
+        return CDialog::WindowProc(msg, wp, lp, result);
+    case kRaiseOwnedMessage:
+        KeepOwnedWindowsAbove();
+        return true;
     case WM_WINDOWPOSCHANGED:
         // Default handling first (it sends WM_MOVE and WM_SIZE), then the panel follows.
         result = ::DefWindowProcA(m_hWnd, msg, wp, lp);
@@ -189,6 +196,22 @@ bool CZervaKVLDlg::OnMouseMove(WPARAM keys)
         m_btnClose.EnableWindow(TRUE);
     }
     return false;
+}
+
+// A click on the skin, a closed message box or a hidden options window activates the
+// window; the panel and a shown options window must stay in sight above it.
+void CZervaKVLDlg::OnActivate(WPARAM state)
+{
+    if (LOWORD(state) != WA_INACTIVE)
+        PostMessage(kRaiseOwnedMessage, 0, 0);
+}
+
+void CZervaKVLDlg::KeepOwnedWindowsAbove()
+{
+    // Only while the launcher is the player's foreground application: its owned windows
+    // never go above another program's windows.
+    if (::GetForegroundWindow() == m_hWnd)
+        RaiseOwnedWindows(m_hWnd);
 }
 
 void CZervaKVLDlg::OnWindowPosChanged(const WINDOWPOS& pos)

@@ -36,6 +36,9 @@ protected:
 
 private:
     static constexpr UINT_PTR kStartTimer = 0;
+    // Posted on activation: the owned windows go back above the window once the platform
+    // has finished activating it and has given the focus to one of its controls.
+    static constexpr UINT kRaiseOwnedMessage = WM_APP + 1;
 
     void InitChildWindows();
     // Runs steps until the machine stops or the application quits.
@@ -45,6 +48,8 @@ private:
     bool OnTimer(UINT_PTR id);
     bool OnSysCommand(WPARAM command);
     bool OnMouseMove(WPARAM keys);
+    void OnActivate(WPARAM state);
+    void KeepOwnedWindowsAbove();
     void OnWindowPosChanged(const WINDOWPOS& pos);
     void ReshowOptions();
     bool OnPaint();

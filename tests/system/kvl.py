@@ -18,7 +18,8 @@ process that program starts in turn, e.g. bootstrap -> launcher -> game)
         program: Path or Windows path; cwd defaults to the program's folder;
         command_line defaults to '"<program>" <args>'.
     w = driver.wait_window("ZervaKVL", timeout=10)  -> Window (title or class part)
-    driver.windows(everyone=False)                  -> [Window] (.layered: WS_EX_LAYERED)
+    driver.windows(everyone=False)                  -> [Window] in Z order, topmost first
+                                                    (.layered: WS_EX_LAYERED)
     driver.boxes() / driver.wait_boxes(n, timeout)  -> [Box] (title, text, answer ...)
     driver.box_texts()                              -> [str]
     driver.auto_answer(False)                       leave boxes open (answer_box later)

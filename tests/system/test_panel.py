@@ -1,5 +1,6 @@
 """The floating control panel on the real launcher: it stays at (+26, +281) of the main
-window, 569 x 81, however the window is dragged; a download moves its status line, both
+window, 569 x 81, however the window is dragged, and above it on the screen, with a shown
+options window, whatever the player clicks; a download moves its status line, both
 bars and its percent figure; its commands do nothing while a cycle runs; Escape on it ends
 the launcher; and its Start button shows the picture of its state."""
 
@@ -102,6 +103,76 @@ def test_the_panel_stays_below_the_window_at_start_and_after_drags(driver, launc
         # The driver can see the window moved a moment before the panel has followed.
         kvl.wait_until(lambda: placed(driver, main.hwnd) == ((26, 281), (569, 81), want), 10,
                        f"the window at {want} with its panel")
+
+
+WS_EX_TOPMOST = 0x00000008
+# A point of the skin away from the panel, the close button and the options window, where
+# its alpha is 255.
+ON_THE_SKIN = (200, 150)
+
+
+def x_click(wine, x: int, y: int) -> None:
+    """A real click of the X server at a screen point, as the player's mouse gives it."""
+    subprocess.run(["xdotool", "mousemove", str(x), str(y), "click", "1"], env=wine.env, check=True, timeout=30,
+                   stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
+
+
+def shown_windows(driver):
+    """The launcher's shown windows, topmost first (the driver lists them in Z order)."""
+    return [w for w in driver.windows() if w.visible and not w.box]
+
+
+@pytest.mark.parametrize("options_shown, activated_by", [
+    (False, "click"),
+    (True, "click"),
+    (True, "options OK"),
+], ids=["click", "click-options-shown", "options-ok"])
+def test_the_panel_and_the_options_window_stay_above_the_window_when_it_is_activated(
+        driver, launcher, published, tmp_path, options_shown, activated_by):
+    main, panel = start(driver, launcher)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, COMPLETE, 30)
+    wine = driver.wine
+    options = None
+    if options_shown:
+        driver.click(panel.hwnd, PANEL_OPTION)
+        options = kvl.wait_until(lambda: next((w for w in shown_windows(driver) if w.title == "Option"), None), 10,
+                                 "the options window")
+
+    def screen(region, name):
+        return screen_rgb(wine.display, *region, tmp_path / f"{name}.png")
+
+    # What the screen shows of each where it lies over the main window: the panel's File
+    # Check button (its normal picture once the launcher is ready), a strip of the options
+    # window's face.
+    button = (panel.rect.left + 86, panel.rect.top + 6, 77, 17)
+    kvl.wait_until(lambda: screen(button, "button") == picture_rgb("check_normal", 77, 17), 10,
+                   "the File Check button on the screen")
+    if options:
+        face = (options.rect.left + 10, options.rect.top + 28, 30, 15)
+        assert main.rect.left <= face[0] and face[0] + face[2] <= main.rect.right
+        assert main.rect.top <= face[1] and face[1] + face[3] <= main.rect.bottom
+        options_face = screen(face, "face")
+    assert [w.hwnd for w in shown_windows(driver)] == [w.hwnd for w in (options, panel) if w] + [main.hwnd]
+
+    if activated_by == "click":
+        x_click(wine, main.rect.left + ON_THE_SKIN[0], main.rect.top + ON_THE_SKIN[1])
+    else:
+        # OK hides the options window, and the main window is the active one again.
+        driver.click(options.hwnd, kvl.IDOK)
+        kvl.wait_until(lambda: not driver.text(options.hwnd).visible, 10, "the options window to close")
+        options = None
+    time.sleep(1)
+    kvl.screenshot(tmp_path / "activated.png", wine.display)
+
+    # Still above the main window, in the windows' order and on the screen, none of them
+    # made topmost on the way; and the click moved nothing.
+    assert [w.hwnd for w in shown_windows(driver)] == [w.hwnd for w in (options, panel) if w] + [main.hwnd]
+    assert not any(w.exstyle & WS_EX_TOPMOST for w in shown_windows(driver))
+    kvl.wait_until(lambda: screen(button, "button") == picture_rgb("check_normal", 77, 17)
+                   and (not options or screen(face, "face") == options_face), 5,
+                   "the panel and the options window above the main window on the screen")
+    now = {w.hwnd: w.rect for w in shown_windows(driver)}
+    assert (now[main.hwnd], now[panel.hwnd]) == (main.rect, panel.rect)
 
 
 def test_a_download_moves_the_status_line_the_bars_and_the_percent_figure(driver, launcher, trickling, tmp_path):
