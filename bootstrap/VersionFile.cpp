@@ -72,6 +72,19 @@ int ParseVersionItems(const VersionCharSource& next, float& version)
     return 1;
 }
 
+int ParseVersionText(std::string_view text, float& version)
+{
+    std::size_t next = 0;
+    return ParseVersionItems(
+        [text, &next](char& c) {
+            if (next == text.size())
+                return false;
+            c = text[next++];
+            return true;
+        },
+        version);
+}
+
 int ReadVersionFile(const std::string& fileName, float& version)
 {
     CStdioFile file;

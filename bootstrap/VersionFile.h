@@ -6,6 +6,7 @@
 
 #include <functional>
 #include <string>
+#include <string_view>
 
 // Hands out the text one character at a time; false at its end.
 using VersionCharSource = std::function<bool(char&)>;
@@ -20,6 +21,8 @@ using VersionCharSource = std::function<bool(char&)>;
 // Otherwise the result is 1, and `version` receives the number when there is one that
 // parses; a missing item, or a third item that is no number, leaves it as it was.
 int ParseVersionItems(const VersionCharSource& next, float& version);
+// The same from the whole of `text`.
+int ParseVersionText(std::string_view text, float& version);
 
 // Opens `fileName` as text for reading and reads its items as ParseVersionItems does.
 // 0, with `version` unchanged, when the file does not open or cannot be read as above;

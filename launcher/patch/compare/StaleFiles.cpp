@@ -9,6 +9,7 @@
 #include "framework/RegistryValue.h"
 #include "framework/WinHandles.h"
 #include "launcher/patch/compare/StaleFileList.h"
+#include "launcher/patch/info/InfoLineReader.h"
 
 namespace {
 
@@ -58,7 +59,7 @@ void RemoveStaleFiles(const std::string& regKey)
     if (!IsCurrentFolder(*folder))
         return;
     CStdioFile list;
-    if (!list.Open(*folder + "\\UpdateList.dat", CFile::modeRead | CFile::shareDenyNone | CFile::typeText))
+    if (!InfoLineReader::Open(list, *folder + "\\UpdateList.dat"))
         return;
     ForEachStaleFile(list, [](const std::string& path) {
         // Deleting a file that is already gone, a read-only file or a folder fails and

@@ -13,19 +13,6 @@ namespace {
 // What any test starts `version` with, so that "left unchanged" can be seen.
 constexpr float kUntouched = -7.25f;
 
-int ParseText(const std::string& text, float& version)
-{
-    std::size_t at = 0;
-    return ParseVersionItems(
-        [&](char& c) {
-            if (at == text.size())
-                return false;
-            c = text[at++];
-            return true;
-        },
-        version);
-}
-
 struct ParseCase {
     const char* name;
     std::string text;
@@ -39,7 +26,7 @@ TEST_P(VersionTextTest, ReadsTheThirdItem)
 {
     const ParseCase& c = GetParam();
     float version = kUntouched;
-    EXPECT_EQ(ParseText(c.text, version), c.result);
+    EXPECT_EQ(ParseVersionText(c.text, version), c.result);
     EXPECT_EQ(version, c.version);
 }
 
@@ -73,15 +60,15 @@ TEST(VersionText, SameFloatForOneVersionWrittenTwoWays)
 {
     float shorter = 0.0f;
     float longer = 0.0f;
-    ASSERT_EQ(ParseText("Patcher version 1.5", shorter), 1);
-    ASSERT_EQ(ParseText("Patcher version 1.50", longer), 1);
+    ASSERT_EQ(ParseVersionText("Patcher version 1.5", shorter), 1);
+    ASSERT_EQ(ParseVersionText("Patcher version 1.50", longer), 1);
     EXPECT_EQ(shorter, longer);
 }
 
 TEST(VersionText, NotANumberDiffersFromEveryVersion)
 {
     float version = 0.0f;
-    ASSERT_EQ(ParseText("Patcher version nan", version), 1);
+    ASSERT_EQ(ParseVersionText("Patcher version nan", version), 1);
     EXPECT_TRUE(std::isnan(version));
     EXPECT_NE(version, version);
 }
