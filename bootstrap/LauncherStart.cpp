@@ -8,7 +8,7 @@ void CQuorlinDlg::StartLauncher()
 {
     // Both programs come over plain HTTP: the launcher is not started, and so does not
     // load the library, unless each carries our signature and the skin is there too.
-    if (LauncherSetWhole()) {
+    if (!m_bNotPublished && SetWholeAndPublished()) {
         // The launcher's command line is its own name, a blank and our whole argument
         // text as it came, even when that is empty.
         const std::string& arguments = AfxGetApp()->m_lpCmdLine;

@@ -10,7 +10,7 @@ constexpr UINT_PTR kUpdateTimer = 0;
 constexpr UINT kUpdateDelayMs = 100;
 } // namespace
 
-CQuorlinDlg::CQuorlinDlg() noexcept : CDialog(IDD_QUORLIN_DIALOG) {}
+CQuorlinDlg::CQuorlinDlg() noexcept : CDialog(IDD_QUORLIN_DIALOG), m_published(BuiltInPublisherKeys()) {}
 
 BOOL CQuorlinDlg::OnInitDialog()
 {

@@ -4,6 +4,7 @@
 
 #include <string>
 
+#include "bootstrap/PublishedSet.h"
 #include "framework/CDialog.h"
 
 class CHTTPDown;
@@ -21,6 +22,8 @@ private:
 
     // Brings the launcher's files up to the server's version, reporting each failure.
     void UpdateSequence();
+    // The sequence once the manifest is settled: the version comparison and the fetches.
+    void RefreshLauncherFiles(CHTTPDown& download);
     // Fetches the launcher, the library and the skin, each whatever the others gave.
     // 1 when all three arrived; otherwise it reports the failure and returns 0.
     int FetchLauncherFiles(CHTTPDown& download);
@@ -29,6 +32,9 @@ private:
     // 0 otherwise, with `target` as it was. Throws CFileException when `target` cannot
     // be replaced (a running launcher holds it).
     int FetchLauncherFile(CHTTPDown& download, const std::string& address, const char* target, bool program);
+    // The installed set is whole (LauncherSetWhole) and, with keys in the build, each
+    // file is the one the publisher signed.
+    bool SetWholeAndPublished() const;
     // Replaces this process by the launcher, handing on the argument text. Returns only
     // when the launcher was not started, after saying so.
     void StartLauncher();
@@ -37,4 +43,9 @@ private:
     std::string m_strUrlDecoder;
     std::string m_strUrlSkin;
     std::string m_strUrlPatcher;
+
+    PublishedSet m_published;
+    // Something from the server was not the publisher's: the player was told, nothing
+    // of it was installed, and no launcher starts on this run.
+    bool m_bNotPublished = false;
 };

@@ -3,6 +3,7 @@
 #include "bootstrap/LauncherFiles.h"
 #include "bootstrap/QuorlinDlg.h"
 #include "bootstrap/VersionFile.h"
+#include "common/config/PatchConfig.h"
 #include "common/http/CHTTPDown.h"
 #include "common/http/VerifyCodeSignature.h"
 #include "framework/AfxMessageBox.h"
@@ -41,6 +42,7 @@ void CQuorlinDlg::UpdateSequence()
     // A run that was ended part-way leaves its working files; none of them is read as
     // this run's.
     RemoveLeftoverWorkingFiles();
+    PublishedSet::RemoveWorkingFiles();
 
     // The bootstrap's form of the downloader: no progress, no message pump (its waits
     // still answer what is sent to this window, and repaint it). It lives for
@@ -48,12 +50,36 @@ void CQuorlinDlg::UpdateSequence()
     // by this window, like the sequence's own.
     CHTTPDown download([](const std::string& message) { AfxMessageBox(message); });
 
+    // Before anything of the server's is used: with keys in the build, what the publisher
+    // signed decides what may be installed.
+    switch (m_published.Fetch(download, BuiltInPatchConfig())) {
+    case PublishedSet::Fetched::publishers:
+        break;
+    case PublishedSet::Fetched::unreachable:
+        AfxMessageBox("Cannot Download Patcher.dat!");
+        return;
+    case PublishedSet::Fetched::refused:
+        m_bNotPublished = true;
+        return;
+    }
+    RefreshLauncherFiles(download);
+    // The manifest is kept only beside a set that matches it.
+    m_published.Settle(!m_bNotPublished && SetWholeAndPublished());
+}
+
+void CQuorlinDlg::RefreshLauncherFiles(CHTTPDown& download)
+{
     float localVersion = 0.0f;
     ReadVersionFile(kPatcherFile, localVersion);
 
     const WorkingFile serverCopy(kServerPatcherFile);
     if (!download.DownloadFile(m_strUrlPatcher, serverCopy.Path()) || !serverCopy.HoldsData()) {
         AfxMessageBox("Cannot Download Patcher.dat!");
+        return;
+    }
+
+    if (!m_published.Matches(kPatcherFile, serverCopy.Path(), true)) {
+        m_bNotPublished = true;
         return;
     }
 
@@ -70,8 +96,14 @@ void CQuorlinDlg::UpdateSequence()
 
     // Whatever the versions say, a set that lacks a file, or whose programs are not
     // ours, is fetched: left as it is, nothing would ever start again.
-    if (!LauncherSetWhole())
+    if (!m_bNotPublished && !SetWholeAndPublished())
         FetchLauncherFiles(download);
+}
+
+bool CQuorlinDlg::SetWholeAndPublished() const
+{
+    return LauncherSetWhole() && m_published.Matches(kLauncherFile, kLauncherFile, false) &&
+           m_published.Matches(kDecoderFile, kDecoderFile, false) && m_published.Matches(kSkinFile, kSkinFile, false);
 }
 
 int CQuorlinDlg::FetchLauncherFiles(CHTTPDown& download)
@@ -94,6 +126,10 @@ int CQuorlinDlg::FetchLauncherFile(CHTTPDown& download, const std::string& addre
     const WorkingFile fetched(std::string(target) + kFetchedSuffix);
     if (!download.DownloadFile(address, fetched.Path()) || !fetched.HoldsData())
         return 0;
+    if (!m_published.Matches(target, fetched.Path(), true)) {
+        m_bNotPublished = true;
+        return 0;
+    }
     if (program && !VerifyCodeSignature(fetched.Path()))
         return 0;
     // A file that a running launcher holds cannot be replaced: the file error ends the

@@ -6,3 +6,13 @@ set(KVL_SIGN_CERT "" CACHE FILEPATH "Code-signing certificate (PEM); empty: a th
 set(KVL_SIGN_KEY "" CACHE FILEPATH "Private key of KVL_SIGN_CERT (PEM)")
 set(KVL_SIGNER_SHA256 "" CACHE STRING
     "SHA-256 thumbprints (hex, ';'-separated) of the certificates whose signatures pass; empty: the signing certificate")
+set(KVL_PUBLISHER_KEYS "" CACHE STRING
+    "Publisher keys whose signed manifest the programs accept: hex of each P-256 DER SubjectPublicKeyInfo, ';'-separated; empty: the published tree is not checked")
+foreach(key IN LISTS KVL_PUBLISHER_KEYS)
+  string(STRIP "${key}" key)
+  string(TOLOWER "${key}" key)
+  string(LENGTH "${key}" key_length)
+  if(NOT key MATCHES "^3059301306072a8648ce3d020106082a8648ce3d03010703420004[0-9a-f]+$" OR NOT key_length EQUAL 182)
+    message(FATAL_ERROR "KVL_PUBLISHER_KEYS: \"${key}\" is no P-256 public key (hex of its DER SubjectPublicKeyInfo)")
+  endif()
+endforeach()

@@ -22,7 +22,9 @@ std::string UsageText()
            "  --new-file PATH   list this build file under [NEWFILES] too (repeatable)\n"
            "  --signing-ca FILE the CA (PEM) that the programs' signing certificate chains to\n"
            "  --signer SHA256   an accepted signer's certificate thumbprint (repeatable; default: the\n"
-           "                    build setting KVL_SIGNER_SHA256)\n";
+           "                    build setting KVL_SIGNER_SHA256)\n"
+           "  --publisher-key FILE  the publisher's P-256 private key (PEM): writes the signed manifest\n"
+           "                    Patchinfo/Manifest.dat and its signature Patchinfo/Manifest.sig\n";
 }
 
 namespace {
@@ -72,6 +74,8 @@ Options ParseOptions(int argc, const char* const* argv)
             options.request.serverFolder = value;
         else if (option == "--new-file")
             options.request.newFiles.push_back(value);
+        else if (option == "--publisher-key")
+            options.request.publisherKey = value;
         else if (option == "--signing-ca")
             options.request.trust.caFile = value;
         else if (option == "--signer") {

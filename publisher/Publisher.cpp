@@ -19,6 +19,7 @@
 #include "publisher/PublishHistory.h"
 #include "publisher/SameContent.h"
 #include "publisher/StagedTree.h"
+#include "publisher/TreeSignature.h"
 #include "publisher/TreeFiles.h"
 #include "publisher/UpdateListContent.h"
 #include "publisher/UpdateListFormat.h"
@@ -179,6 +180,8 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
 
     view.Stage("Checking the launcher's files");
     CheckLauncherFiles(request);
+    if (!request.publisherKey.empty())
+        CheckPublisherKey(request.publisherKey);
 
     view.Stage("Reading the build folder");
     const std::vector<ListedFile> files = ListBuild(request.buildFolder, request.serverFolder);
@@ -213,7 +216,9 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     std::uint32_t filesDone = 0;
     std::uint64_t bytesDone = 0;
     for (PlannedFile& p : plan) {
-        const std::string target = staged.Place(ArchiveName(p.entry.serverPath));
+        const std::string archiveName = ArchiveName(p.entry.serverPath);
+        const std::string target = staged.Place(archiveName);
+        staged.NoteContent(archiveName.substr(0, archiveName.size() - 4), p.listed->source);
         if (p.status == PlannedFile::unchanged) {
             TreeFiles::LinkOrCopy(p.previousArchive, target);
             ++summary.unchanged;
@@ -261,6 +266,11 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
                                         NextVersion(patcherVersion, LauncherFilesChanged(request, folders, false))));
     for (const LauncherFile& f : kLauncherFiles)
         staged.CopyInfo(f.name, request.launcherPrefix + "/" + f.name);
+
+    if (!request.publisherKey.empty()) {
+        view.Stage("Signing the tree");
+        SignStagedTree(staged, request.publisherKey);
+    }
 
     view.Stage("Putting the new tree in place");
     const std::string old = TreeFiles::SwapIn(folders.staging, folders.base, folders.parked);

@@ -24,6 +24,7 @@ struct PublishRequest {
     std::string serverFolder = "Client";      // first component of every server path
     std::vector<std::string> newFiles;        // build paths listed under "[NEWFILES]"
     SigningTrust trust;
+    std::string publisherKey;  // the publisher's private key (PEM); empty: the tree is not signed
 };
 
 // The launcher's own files, published in the information folder from the install prefix;

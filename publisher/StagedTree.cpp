@@ -26,7 +26,13 @@ std::string StagedTree::Place(const std::string& relative)
         TreeFiles::MakeFolders(folder);
         m_madeFolder = folder;
     }
+    m_files.push_back({relative, path});
     return path;
+}
+
+void StagedTree::NoteContent(std::string name, std::string source)
+{
+    m_files.push_back({std::move(name), std::move(source)});
 }
 
 void StagedTree::WriteInfo(std::string_view name, std::string_view text)

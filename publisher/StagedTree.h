@@ -4,6 +4,14 @@
 
 #include <string>
 #include <string_view>
+#include <vector>
+
+// A file the tree names: its name below the server folder and the file that holds its
+// content (in the staged tree, or the build file an archive unpacks to).
+struct TreeFile {
+    std::string name;
+    std::string path;
+};
 
 class StagedTree {
 public:
@@ -13,8 +21,13 @@ public:
     const std::string& Folder() const noexcept { return m_folder; }
 
     // The path of `relative` ("/" separators, tree names) in the staged tree; its folder
-    // is made.
+    // is made. The file is noted among the tree's files, for the manifest.
     std::string Place(const std::string& relative);
+    // Notes that the tree's `name` stands for the content of `source` without being a
+    // file of it: the file an archive unpacks to.
+    void NoteContent(std::string name, std::string source);
+    // Every file noted, in the order they were placed.
+    const std::vector<TreeFile>& Files() const noexcept { return m_files; }
 
     // A file of the information folder with the given text.
     void WriteInfo(std::string_view name, std::string_view text);
@@ -24,4 +37,5 @@ public:
 private:
     std::string m_folder;
     std::string m_madeFolder;  // the folder Place made last: most files share one
+    std::vector<TreeFile> m_files;
 };

@@ -17,6 +17,9 @@ its reference in the same run (tools/bench_figures.py):
   unpack      the unpacking step (UnpackFirstEntry) against raw zlib inflate
   download    the launcher's downloader against the bare 1024-byte WinINet loop
   memory      the launcher's peak memory in the pass and the comparison, against N
+  signed      the pass of the launcher built with the test publisher key, which hashes
+              every archive and unpacked file, against the keyless one on the same
+              signed tree (tools/bench_signed.py)
   publish     the publisher writing a new tree for a build of N files, against zip run
               once per file on the same folder (tools/bench_publish.py)
 
@@ -39,15 +42,16 @@ sys.path.insert(0, str(TOOLS))
 import bench_figures as fig  # noqa: E402
 from bench_launcher import LauncherRig  # noqa: E402
 from bench_publish import publish  # noqa: E402
+from bench_signed import signed_pass  # noqa: E402
 
 TOP = TOOLS.parent
 
 # N of every figure, the whole run and the quick one.
 SIZES = {
     "full": {"pass": [1000, 10000], "comparison": [1000, 10000, 100000], "scan": [10000, 100000],
-             "unpack": [10000], "download_mb": 4.0, "publish": [10000]},
+             "unpack": [10000], "download_mb": 4.0, "publish": [10000], "signed": [1000]},
     "quick": {"pass": [200, 500], "comparison": [1000, 10000], "scan": [2000, 20000],
-              "unpack": [500], "download_mb": 2.0, "publish": [2000]},
+              "unpack": [500], "download_mb": 2.0, "publish": [2000], "signed": [200]},
 }
 
 
@@ -109,13 +113,13 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="small N only, about 2 minutes")
     parser.add_argument("--rounds", type=int, default=None, help="rounds of each measurement (the fastest counts)")
-    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,publish)")
+    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,publish,signed)")
     parser.add_argument("--out", default=str(TOP / "build" / "bench"), help="where the table and plot go")
     parser.add_argument("--build", default=str(TOP / "build" / "win"), help="the Windows build tree")
     args = parser.parse_args(argv)
     sizes = SIZES["quick" if args.quick else "full"]
     rounds = args.rounds or (1 if args.quick else 2)
-    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "publish"}
+    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "publish", "signed"}
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
@@ -142,6 +146,8 @@ def main(argv=None) -> int:
                 report(fig.comparison(bench, n))
             for n in sizes["pass"] if "pass" in only else []:
                 report(fig.apply_pass(bench, n))
+            for n in sizes["signed"] if "signed" in only else []:
+                report(signed_pass(bench, n))
             for n in sizes["publish"] if "publish" in only else []:
                 report(publish(bench, n))
             memory = bench.memory

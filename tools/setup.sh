@@ -10,7 +10,7 @@ packages=(
   wine wine32:i386
   xvfb xcompmgr imagemagick xdotool x11-utils
   python3 python3-pytest python3-matplotlib
-  nginx-light osslsigncode openssl
+  nginx-light osslsigncode openssl libssl-dev
   clang libclang-rt-14-dev zlib1g-dev
   zip unzip libarchive-tools p7zip-full
   fonts-nanum fonts-dejavu-core curl

@@ -12,6 +12,8 @@
 #include "launcher/shell/OwnedWindows.h"
 #include "launcher/shell/WindowDrag.h"
 #include "launcher/ui/skin/LoadSkin.h"
+#include "launcher/shell/PublishedSkin.h"
+#include "common/signed/PublishedNames.h"
 
 CZervaKVLDlg::CZervaKVLDlg()
     : CDialog(IDD_ZERVAKVL_DIALOG),
@@ -43,7 +45,11 @@ BOOL CZervaKVLDlg::OnInitDialog()
 
 void CZervaKVLDlg::InitChildWindows()
 {
-    LoadSkin("main2.dat", m_hWnd);
+    // An image decoder parses the skin: with keys in the build, only the publisher's.
+    if (SkinIsPublishers(kSkinFile))
+        LoadSkin(kSkinFile, m_hWnd);
+    else
+        AfxMessageBox(NotPublishedMessage(std::string(kPatchInfoFolder) + kSkinFile));
     ::DragAcceptFiles(m_hWnd, TRUE);
 
     m_btnStart.SubclassDlgItem(IDC_START, this);

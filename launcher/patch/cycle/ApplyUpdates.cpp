@@ -10,6 +10,7 @@
 
 #include <windows.h>
 
+#include "common/signed/PublishedNames.h"
 #include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/WorkJournal.h"
@@ -19,6 +20,7 @@
 namespace {
 
 constexpr std::size_t kStatusTail = 55;
+constexpr char kIncomplete[] = "Download incomplete. Press File Check to try again.";
 // The server's archive of a file: its address with this added.
 constexpr char kServerArchiveSuffix[] = ".zip";
 
@@ -61,12 +63,30 @@ void PatchCycle::ApplyUpdates()
         if (m_host.Quitting())
             break;
 
+        // With keys in the build, an archive that is not the publisher's is a failed
+        // download: it is never opened, and what it unpacks to must be the publisher's too.
+        const ManifestRecord* published = nullptr;
+        if (m_published.Enabled()) {
+            const std::string fileName = TreeName((*m_itCurrent)->m_strUrl);
+            published = m_published.Find(fileName);
+            if (!published || !AcceptPublished(TreeName(address), archivePath)) {
+                if (!published && m_published.HoldsManifest())
+                    m_view.ShowMessage(NotPublishedMessage(fileName));
+                WorkJournal::RemoveLeftovers();
+                m_view.SetStatusText(kIncomplete);
+                AwaitRetry();
+                return;
+            }
+        }
+
         // A server that answers with an empty body leaves no archive; that is a file error
         // like any other file that cannot be opened. A damaged archive throws out of here
         // and ends the pass (the unpacking has deleted it).
         // An entry that is not the listed file, or not of its listed size, is not put in
         // place: the listed file stays as it was and is fetched again next time.
-        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize);
+        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize, published);
+        if (unpacked.result == UnpackResult::notPublished)
+            m_view.ShowMessage(NotPublishedMessage(TreeName((*m_itCurrent)->m_strUrl)));
         if (unpacked.result != UnpackResult::written)
             incomplete = true;
         DeleteFileAnyway(archivePath);
@@ -92,7 +112,7 @@ void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
     } else {
         InstallFetchedInfo();
     }
-    m_view.SetStatusText(incomplete ? "Download incomplete. Press File Check to try again." : "Download Complete!");
+    m_view.SetStatusText(incomplete ? kIncomplete : "Download Complete!");
     if (incomplete && !quitting) {
         // A listed file is not in place: the game must not start on this folder.
         AwaitRetry();

@@ -2,6 +2,8 @@
 
 #include <utility>
 
+#include "common/signed/PublishedNames.h"
+#include "common/signed/PublishedTree.h"
 #include "launcher/patch/info/PatchInfoNames.h"
 
 CycleConfig::CycleConfig(PatchConfig config)
@@ -9,6 +11,9 @@ CycleConfig::CycleConfig(PatchConfig config)
       urlVersion(server.InfoAddress(PatchInfo::kServerVersion)),
       urlKvlDat(server.InfoAddress(PatchInfo::kServerKvlDat)),
       urlKvlExe(server.InfoAddress(PatchInfo::kServerKvlExe)),
-      urlUpdateList(server.InfoAddress(PatchInfo::kServerUpdateList))
+      urlUpdateList(server.InfoAddress(PatchInfo::kServerUpdateList)),
+      urlManifest(server.InfoAddress(Published::kManifest)),
+      urlSignature(server.InfoAddress(Published::kSignature)),
+      publisherKeys(BuiltInPublisherKeys())
 {
 }

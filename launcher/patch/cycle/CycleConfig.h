@@ -15,4 +15,9 @@ struct CycleConfig {
     std::string urlKvlDat;
     std::string urlKvlExe;
     std::string urlUpdateList;
+    // The publisher's signed manifest of the tree and its signature, and the keys it must
+    // be signed with (the build's; empty: nothing is checked).
+    std::string urlManifest;
+    std::string urlSignature;
+    std::string publisherKeys;
 };

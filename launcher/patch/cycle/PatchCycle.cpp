@@ -53,6 +53,9 @@ void PatchCycle::InitServerStrings(const CycleConfig& config)
     m_strUrlKvlDat = config.urlKvlDat;
     m_strUrlKvlExe = config.urlKvlExe;
     m_strUrlUpdateList = config.urlUpdateList;
+    m_strUrlManifest = config.urlManifest;
+    m_strUrlSignature = config.urlSignature;
+    m_published = PublishedTree(config.publisherKeys);
 }
 
 void PatchCycle::ReleasePatchData()
@@ -173,11 +176,12 @@ void PatchCycle::FetchInfo()
 {
     m_view.SetStatusText("Check Files.. ");
     ResetCycleState();
-    if (FetchWorkingFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Open Version File!") == Fetched::quitting) {
+    if (!FetchManifest() ||
+        FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Open Version File!") == Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;
     }
-    if (FetchWorkingFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize, "Cannot Open KVL.dat File!") == Fetched::quitting) {
+    if (FetchPublishedFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize, "Cannot Open KVL.dat File!") == Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;
     }
@@ -201,7 +205,8 @@ void PatchCycle::OpenVersion()
     // After step 0 the file is fresh; a re-check, and every try after a failed one,
     // fetches it again.
     if (m_bRecheck || m_nOpenFailures > 0) {
-        if (FetchWorkingFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Download Version File!") ==
+        if (!FetchManifest() ||
+            FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Download Version File!") ==
             Fetched::quitting) {
             m_nStep = STEP_STOPPED;
             return;
@@ -249,7 +254,7 @@ void PatchCycle::OpenList(bool fullComparison)
     if (fullComparison)
         m_bAllFiles = true;
     m_bListFetched = false;
-    if (FetchWorkingFile(m_strUrlUpdateList, m_strListTemp, kUpdateListSize, "Cannot Open Notifymsg File!") ==
+    if (FetchPublishedFile(m_strUrlUpdateList, m_strListTemp, kUpdateListSize, "Cannot Open Notifymsg File!") ==
         Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;

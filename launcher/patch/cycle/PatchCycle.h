@@ -14,6 +14,7 @@
 
 #include "common/http/CHTTPDown.h"
 #include "common/http/DownloadHost.h"
+#include "common/signed/PublishedTree.h"
 #include "framework/CStdioFile.h"
 #include "launcher/patch/cycle/CycleConfig.h"
 #include "launcher/patch/cycle/PatchView.h"
@@ -132,6 +133,22 @@ private:
     // this cycle's. A failure shows `failureMessage`.
     Fetched FetchWorkingFile(const std::string& address, const std::string& localName, std::uint32_t expectedSize,
                              const char* failureMessage);
+    // The publisher's signature over the tree (PublishedFiles.cpp); a build without keys
+    // checks nothing. FetchManifest fetches the manifest and its signature and keeps the
+    // manifest when the signature is the publisher's; otherwise it says so, and every
+    // file of the tree then counts as not the publisher's. False when the application
+    // began quitting.
+    bool FetchManifest();
+    // FetchWorkingFile, then the check that the file is the publisher's: one that is not
+    // is deleted, reported, and counts as a failed fetch.
+    Fetched FetchPublishedFile(const std::string& address, const std::string& localName, std::uint32_t expectedSize,
+                               const char* failureMessage);
+    // True when `path` is what the manifest lists for the tree's `name`, or the build has
+    // no keys. Otherwise it tells the player and returns false.
+    bool AcceptPublished(const std::string& name, const std::string& path);
+    // The name of a server address in the published tree: the part below the server folder.
+    std::string TreeName(const std::string& address) const;
+
     // Shows `message` for a version file or update list that did not open, and either
     // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
     void OnInfoNotOpened(const char* message, Step retryStep);
@@ -178,6 +195,9 @@ private:
     std::string m_strUrlKvlDat;
     std::string m_strUrlKvlExe;
     std::string m_strUrlUpdateList;
+    std::string m_strUrlManifest;
+    std::string m_strUrlSignature;
+    PublishedTree m_published{""};
 
     int m_nOpenFailures = 0;      // tries in a row at the current information file
     std::int32_t m_nPublishedVersion = 0;  // what this cycle's version file announces

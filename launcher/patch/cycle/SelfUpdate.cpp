@@ -12,7 +12,7 @@ constexpr std::uint32_t kKvlExeSize = 2944;
 
 bool PatchCycle::RefreshKvlExe()
 {
-    switch (FetchWorkingFile(m_strUrlKvlExe, PatchInfo::kFetchedKvlExe, kKvlExeSize, "Cannot Open TempKVL.exe!")) {
+    switch (FetchPublishedFile(m_strUrlKvlExe, PatchInfo::kFetchedKvlExe, kKvlExeSize, "Cannot Open TempKVL.exe!")) {
     case Fetched::quitting:
         return false;
     case Fetched::failed:

@@ -3,8 +3,11 @@
 #include <windows.h>
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
+#include "common/signed/PatchManifest.h"
+#include "common/signed/Sha256.h"
 #include "framework/CFile.h"
 #include "framework/FileReplace.h"
 #include "framework/StagedFile.h"
@@ -47,31 +50,44 @@ bool SameFile(const std::string& a, const std::string& b)
 }
 
 // Writes the current entry into `part`, checks its CRC and gives the file the entry's
-// times and attributes. The count of bytes written.
-std::uint64_t WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part)
+// times and attributes. `written` receives the count of bytes written. With `published`,
+// false when what was written is not that file.
+bool WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part, const ManifestRecord* published,
+                std::uint64_t& written)
 {
+    std::optional<Sha256> hash;
+    if (published)
+        hash.emplace();
+    written = 0;
     zip.OpenEntry();
     std::vector<char> buffer(kPiece);
-    std::uint64_t written = 0;
     int n = 0;
     do {
         n = zip.ReadEntry(buffer.data(), kPiece);
         if (n > 0) {
             part.Write(buffer.data(), static_cast<unsigned>(n));
             written += static_cast<unsigned>(n);
+            if (hash)
+                hash->Add(buffer.data(), static_cast<std::size_t>(n));
         }
     } while (n == static_cast<int>(kPiece));
     // Closing the entry that was read to its end runs the CRC test: a mismatch throws
     // here, before anything is put in place.
     zip.CloseEntry();
+    // Before the entry's attributes: a staged file made read-only would outlive its owner.
+    if (published) {
+        const auto digest = hash->Finish();
+        if (written != published->size || !digest || *digest != published->digest)
+            return false;
+    }
     zip.ApplyEntryStatus(part, info);
-    return written;
+    return true;
 }
 
 } // namespace
 
 UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
-                               std::uint32_t listedSize)
+                               std::uint32_t listedSize, const ManifestRecord* published)
 {
     UnpackOutcome outcome{UnpackResult::fileError, listedPath, {}};
     try {
@@ -97,11 +113,18 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string
         CFileException refused;
         if (!part.Create(&refused))
             throw refused;
-        if (WriteEntry(zip, info, part.File()) != listedSize) {
+        std::uint64_t written = 0;
+        const bool asPublished = WriteEntry(zip, info, part.File(), published, written);
+        if (written != listedSize) {
             outcome.result = UnpackResult::wrongSize;
             return outcome;
         }
         zip.CloseArchive();
+        if (!asPublished) {
+            // The staged file goes with `part`; the listed file was never touched.
+            outcome.result = UnpackResult::notPublished;
+            return outcome;
+        }
         if (!part.Commit()) {
             outcome.error = "Cannot write \"" + listedPath + kUnpackPartSuffix + "\".";
             return outcome;

@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+struct ManifestRecord;
+
 // The entry lies beside the listed file under this ending while it is being written; no
 // game file carries it.
 inline constexpr char kUnpackPartSuffix[] = ".kvlunzip";
@@ -15,6 +17,7 @@ enum class UnpackResult {
     fileError,    // a file could not be read or written; nothing was replaced
     refusedName,  // the stored name is not the listed file; nothing was written
     wrongSize,    // the entry does not have the listed size; nothing was replaced
+    notPublished, // the entry is not the file the publisher signed; nothing was replaced
 };
 
 struct UnpackOutcome {
@@ -37,5 +40,8 @@ struct UnpackOutcome {
 // data past the declared size, CRC): the partial output is removed first, every game file
 // stays as it was, and the archive is deleted, since it can never unpack. No working
 // file outlives the call, whatever leaves it.
+//
+// With `published`, the entry must also have the size and SHA-256 of that record of the
+// publisher's manifest before it replaces anything.
 UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
-                               std::uint32_t listedSize);
+                               std::uint32_t listedSize, const ManifestRecord* published = nullptr);

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "common/signed/PatchManifest.h"
+#include "common/signed/Sha256.h"
 #include "framework/WinHandles.h"
 #include "launcher/patch/zip/CZipException.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
@@ -162,6 +164,38 @@ TEST_F(UnpackTest, AReadOnlyFileIsReplacedAndGetsTheEntrysTime)
     EXPECT_EQ(fields.wDay, 17);
     EXPECT_EQ(fields.wMinute, 20);
     EXPECT_EQ(fields.wSecond, 30);
+}
+
+// With the publisher's record of the file, only that file replaces the listed one: the
+// archive's entry passed its CRC, but a size or digest that differs keeps the good copy.
+TEST_F(UnpackTest, OnlyThePublishersFileReplacesTheListedOne)
+{
+    const std::string fresh = "fresh content\n";
+    Sha256 hash;
+    hash.Add(fresh.data(), fresh.size());
+    ManifestRecord published{*hash.Finish(), fresh.size()};
+    ManifestRecord otherDigest = published;
+    otherDigest.digest[7] ^= 1;
+    ManifestRecord otherSize = published;
+    otherSize.size += 1;
+    struct Case {
+        const char* what;
+        const ManifestRecord* record;
+        UnpackResult result;
+        const char* content;
+    };
+    const Case cases[] = {
+        {"the publisher's file", &published, UnpackResult::written, "fresh content\n"},
+        {"another digest", &otherDigest, UnpackResult::notPublished, "the player's good copy\n"},
+        {"another size", &otherSize, UnpackResult::notPublished, "the player's good copy\n"},
+    };
+    for (const Case& c : cases) {
+        ::SetFileAttributesA(In("plain.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
+        WriteWhole(In("plain.txt"), "the player's good copy\n");
+        EXPECT_EQ(UnpackFirstEntry(Copy("plain.txt.zip"), In("plain.txt"), 14, c.record).result, c.result) << c.what;
+        EXPECT_EQ(Read(In("plain.txt")), c.content) << c.what;
+        EXPECT_FALSE(Exists(In("plain.txt.kvlunzip"))) << c.what;
+    }
 }
 
 TEST_F(UnpackTest, AnArchiveThatCannotBeOpenedIsAFileError)

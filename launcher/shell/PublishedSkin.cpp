@@ -1,0 +1,16 @@
+#include "launcher/shell/PublishedSkin.h"
+
+#include <string>
+
+#include "common/config/PatchConfig.h"
+#include "common/signed/PublishedNames.h"
+#include "common/signed/PublishedTree.h"
+
+bool SkinIsPublishers(const char* fileName)
+{
+    PublishedTree tree(BuiltInPublisherKeys());
+    if (!tree.Enabled())
+        return true;
+    return tree.Load(Published::kLocalManifest, Published::kLocalSignature) &&
+           tree.FileMatches(std::string(kPatchInfoFolder) + fileName, fileName);
+}

@@ -1,0 +1,316 @@
+"""The signed tree: a launcher and a bootstrap built with a test publisher key
+(build/stage-signed, made by ./kvl build with the throwaway key of build/publisher-keys),
+under Wine against nginx, on trees that the publisher signed with --publisher-key.
+
+A signed tree patches an empty folder and an old installation to equality. Each way of
+changing the tree on the network path (an update list, an entry's size, an archive, an
+archive's entry under a matching CRC, the signature file, the key, Patcher.dat) leaves every
+file of the game folder as it was, never ends ready or starts a launcher, and tells the
+player that the data is not the publisher's; the next start against the good tree ends
+equal to it.
+"""
+from __future__ import annotations
+
+import io
+import shutil
+import subprocess
+import sys
+import zipfile
+from dataclasses import dataclass
+from pathlib import Path
+from typing import Callable, Optional
+
+import pytest
+
+import kvl
+from kvl import PANEL_START, PANEL_STATUS, WM_CLOSE
+
+sys.path.insert(0, str(kvl.ROOT / "tools"))
+import publish  # noqa: E402
+import sample_game  # noqa: E402
+import signtree  # noqa: E402
+
+SIGNED_STAGE = kvl.ROOT / "build" / "stage-signed"
+KEYS = kvl.ROOT / "build" / "publisher-keys"
+BASE = "KVLClientPatch/LIVE1"
+INSTALLATION = "HKCU\\SOFTWARE\\Tandro\\KVL"
+COMPLETE = "Download Complete!"
+NO_INFO = "Cannot get the patch information. Press File Check to try again."
+INCOMPLETE = "Download incomplete. Press File Check to try again."
+NOT_PUBLISHERS = "is not the publisher's"
+# What the programs keep in the game folder besides the game.
+OWN = {"KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "Patcher.dat", "KVL.dat", "tempKVL.dat",
+       "version.dat", "UpdateList.dat", "KVLManifest.dat", "KVLManifest.sig"}
+WORKING = (".zip", ".kvlunzip", ".kvlpart", ".kvlnew", "tempmanifest.dat", "tempmanifest.sig")
+
+
+@pytest.fixture
+def driver_env(unix_locales):
+    # The sample game has a Korean file name.
+    return {"LC_ALL": "ko_KR.UTF-8", "LOCPATH": str(unix_locales), "TZ": "KST-9"}
+
+
+@dataclass
+class Trees:
+    prefix: Path   # the launcher's files as the publisher takes them
+    v1: Path       # a document root with version 1
+    v2: Path       # a document root with versions 1 and then 2
+
+
+@pytest.fixture(scope="module")
+def trees(tmp_path_factory) -> Trees:
+    kvl.require(SIGNED_STAGE / "KVL.exe", "the key-built programs (build/stage-signed)")
+    kvl.require(publish.program(), "the publisher (build/host)")
+    top = tmp_path_factory.mktemp("signed")
+    prefix = publish.launcher_prefix(SIGNED_STAGE, top / "prefix")
+    found = Trees(prefix, top / "v1", top / "v2")
+    for root, versions in ((found.v1, (1,)), (found.v2, (1, 2))):
+        root.mkdir()
+        for version in versions:
+            build = top / f"build{version}"
+            if not build.exists():
+                sample_game.write_build(build, version)
+            publish.run(root, build, version, prefix, "--publisher-key", str(KEYS / "publisher.pem"))
+    return found
+
+
+def info(root: Path) -> Path:
+    return root / BASE / "Patchinfo"
+
+
+def serve(server_root: Path, tree: Path) -> None:
+    """Makes `server_root` (what nginx serves) hold exactly `tree`."""
+    shutil.rmtree(server_root, ignore_errors=True)
+    shutil.copytree(tree, server_root)
+
+
+def road(driver, registry, folder: Path, status: Optional[str]) -> None:
+    """KVL.exe started in `folder`. With a `status`, the launcher it starts ends its cycle
+    there and is closed; without, no launcher may start."""
+    registry.set(INSTALLATION, kvl.winpath(folder))
+    before = len(driver.boxes())
+    bootstrap = driver.start(folder / "KVL.exe", cwd=folder)
+    assert driver.wait_exit(timeout=90, pid=bootstrap) == 0
+    if status is None:
+        ended = driver.wait_all_exit(30)
+        assert [p.name for p in ended if "ZervaKVL" in p.name] == []
+        return
+    panel = kvl.wait_until(
+        lambda: next((w for w in driver.windows() if w.visible and w.owner
+                      and any(c.id == PANEL_STATUS for c in driver.children(w.hwnd))), None),
+        30, "the launcher's panel")
+    driver.wait_text(panel.hwnd, PANEL_STATUS, status, timeout=180)
+    if status != COMPLETE:
+        # Not ready: Start stays off.
+        assert not driver.text(panel.hwnd, PANEL_START).enabled
+    assert len(driver.boxes()) >= before
+    driver.post(panel.owner, WM_CLOSE)
+    driver.wait_all_exit(30)
+
+
+# Not the game's: each start fetches the published KVL.dat again, and the bootstrap keeps
+# the manifest it verified (those trees change what it does not list).
+# A cycle that stops for File Check keeps its fetched version file (and list) until the next
+# cycle; a cycle that ends well leaves neither.
+REFETCHED = {"tempKVL.dat", "KVLManifest.dat", "KVLManifest.sig"}
+CYCLE_FILES = {"tempversion.dat", "temp.dat"}
+
+
+def folder_state(folder: Path) -> dict[str, tuple[bytes, int, int]]:
+    """Every file but the settings and REFETCHED: content, time and mode."""
+    return {str(p.relative_to(folder)): (p.read_bytes(), p.stat().st_mtime_ns, p.stat().st_mode)
+            for p in folder.rglob("*")
+            if p.is_file() and p.parts[len(folder.parts)] != "cfg" and p.name not in REFETCHED | CYCLE_FILES}
+
+
+def assert_equal_to_published(folder: Path, tree: Path, version: int) -> None:
+    game = {str(p.relative_to(folder)): p for p in folder.rglob("*")
+            if p.is_file() and p.name not in OWN and p.parts[len(folder.parts)] != "cfg"}
+    published = sample_game.files(version)
+    assert sorted(game) == sorted(published)
+    for path, (data, _) in published.items():
+        assert game[path].read_bytes() == data, path
+    for name in ("ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "Patcher.dat", "KVL.exe"):
+        assert (folder / name).read_bytes() == (info(tree) / name).read_bytes(), name
+    assert (folder / "UpdateList.dat").read_bytes() == (info(tree) / "UpdateList.dat").read_bytes()
+    assert (folder / "KVLManifest.dat").read_bytes() == (info(tree) / "Manifest.dat").read_bytes()
+    assert [p.name for p in folder.rglob("*") if p.name.endswith(WORKING) or p.name in CYCLE_FILES] == []
+
+
+_installed_v1: dict[str, Path] = {}
+
+
+@pytest.fixture
+def installed_v1(driver, registry, trees, patch_nginx, tmp_path_factory, tmp_path) -> Callable[[Path], None]:
+    """copy(folder): an installation of version 1, patched once by the signed road from
+    KVL.exe alone and then copied."""
+    def copy(folder: Path) -> None:
+        if "folder" not in _installed_v1:
+            made = tmp_path_factory.mktemp("installed1") / "game"
+            made.mkdir()
+            shutil.copy2(SIGNED_STAGE / "KVL.exe", made / "KVL.exe")
+            server_root = tmp_path / "v1root"
+            serve(server_root, trees.v1)
+            server = patch_nginx(server_root)
+            road(driver, registry, made, COMPLETE)
+            server.stop()
+            assert_equal_to_published(made, trees.v1, 1)
+            _installed_v1["folder"] = made
+        shutil.copytree(_installed_v1["folder"], folder, symlinks=True)
+    return copy
+
+
+def test_a_signed_tree_patches_an_empty_folder_and_an_old_installation(driver, registry, trees, installed_v1,
+                                                                      patch_nginx, tmp_path):
+    empty = tmp_path / "empty"
+    empty.mkdir()
+    shutil.copy2(SIGNED_STAGE / "KVL.exe", empty / "KVL.exe")
+    old = tmp_path / "old"
+    installed_v1(old)
+    server_root = tmp_path / "root"
+    serve(server_root, trees.v2)
+    patch_nginx(server_root)
+    for folder in (empty, old):
+        road(driver, registry, folder, COMPLETE)
+        assert_equal_to_published(folder, trees.v2, 2)
+    assert driver.box_texts() == []
+
+
+# --- what a network path can do to the tree, and where each is refused -----------------
+
+def flip_byte(path: Path, offset: int) -> None:
+    data = bytearray(path.read_bytes())
+    data[offset] ^= 0x01
+    path.write_bytes(bytes(data))
+
+
+def change_update_list_byte(root: Path) -> None:
+    path = info(root) / "UpdateList.dat"
+    flip_byte(path, path.stat().st_size // 2)
+
+
+def change_entry_size(root: Path) -> None:
+    path = info(root) / "UpdateList.dat"
+    lines = path.read_bytes().split(b"\r\n")
+    at = lines.index(b"[ALLFILES]") + 1
+    line = bytearray(lines[at])
+    # The file size starts at column 150; a larger first digit keeps the line's form.
+    line[150] = ord("9") if line[150] != ord("9") else ord("8")
+    lines[at] = bytes(line)
+    path.write_bytes(b"\r\n".join(lines))
+
+
+CHANGED_IN_2 = f"{BASE}/Client/data/script/quest1.txt.zip"
+OTHER_IN_2 = f"{BASE}/Client/data/script/quest6.txt.zip"
+
+
+def swap_archive(root: Path) -> None:
+    shutil.copy2(root / OTHER_IN_2, root / CHANGED_IN_2)
+
+
+def change_entry_with_its_crc(root: Path) -> None:
+    path = root / CHANGED_IN_2
+    with zipfile.ZipFile(path) as archive:
+        entry = archive.infolist()[0]
+        data = bytearray(archive.read(entry))
+    data[0] ^= 0x01
+    rebuilt = io.BytesIO()
+    with zipfile.ZipFile(rebuilt, "w", zipfile.ZIP_DEFLATED) as archive:
+        archive.writestr(entry, bytes(data))   # zipfile writes the CRC of the new bytes
+    path.write_bytes(rebuilt.getvalue())
+
+
+def remove_signature(root: Path) -> None:
+    (info(root) / "Manifest.sig").unlink()
+
+
+def sign_with_another_key(root: Path) -> None:
+    (info(root) / "Manifest.sig").write_text(signtree.sign_file(info(root) / "Manifest.dat", KEYS / "other.pem"))
+
+
+def change_patcher_dat(root: Path) -> None:
+    path = info(root) / "Patcher.dat"
+    path.write_bytes(path.read_bytes().replace(b"1.0", b"7.5", 1) + b" ")
+
+
+@dataclass
+class Tampering:
+    name: str
+    change: Callable[[Path], None]
+    status: Optional[str]   # where the launcher stops; None: the bootstrap refuses, no launcher starts
+
+
+TAMPERINGS = [
+    Tampering("update list, one byte", change_update_list_byte, NO_INFO),
+    Tampering("an entry's size", change_entry_size, NO_INFO),
+    Tampering("an archive swapped for another", swap_archive, INCOMPLETE),
+    Tampering("an archive's entry, CRC matching", change_entry_with_its_crc, INCOMPLETE),
+    Tampering("signature file missing", remove_signature, None),
+    Tampering("signed by another key", sign_with_another_key, None),
+    Tampering("Patcher.dat", change_patcher_dat, None),
+]
+
+
+@pytest.mark.parametrize("tampering", TAMPERINGS, ids=[t.name for t in TAMPERINGS])
+def test_a_changed_tree_changes_nothing_and_the_good_tree_mends_it(driver, registry, trees, installed_v1,
+                                                                 patch_nginx, tmp_path, tampering):
+    folder = tmp_path / "game"
+    installed_v1(folder)
+    before = folder_state(folder)
+    server_root = tmp_path / "root"
+    serve(server_root, trees.v2)
+    tampering.change(server_root)
+    patch_nginx(server_root)
+
+    road(driver, registry, folder, tampering.status)
+    assert any(NOT_PUBLISHERS in text for text in driver.box_texts()), driver.box_texts()
+    assert folder_state(folder) == before
+    assert [p.name for p in folder.rglob("*") if p.name.endswith(WORKING)] == []
+
+    serve(server_root, trees.v2)
+    road(driver, registry, folder, COMPLETE)
+    assert_equal_to_published(folder, trees.v2, 2)
+
+
+@pytest.mark.parametrize("altered", [False, True], ids=["the publisher's skin", "an altered skin"])
+def test_the_launcher_decodes_only_the_publishers_skin(driver, registry, trees, installed_v1, patch_nginx, tmp_path,
+                                                      altered):
+    folder = tmp_path / "game"
+    installed_v1(folder)
+    if altered:
+        flip_byte(folder / "main2.dat", (folder / "main2.dat").stat().st_size // 2)
+    server_root = tmp_path / "root"
+    serve(server_root, trees.v1)
+    patch_nginx(server_root)
+    registry.set(INSTALLATION, kvl.winpath(folder))
+    driver.start(folder / "ZervaKVL.bin", command_line="ZervaKVL.bin")
+    main, panel = kvl.launcher_windows(driver)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, "Start Game", timeout=60)
+    refused = [t for t in driver.box_texts() if NOT_PUBLISHERS in t and "main2.dat" in t]
+    # An ordinary window, and why, instead of a skin no image decoder should parse.
+    assert main.layered is not altered
+    assert bool(refused) is altered
+    driver.post(main.hwnd, WM_CLOSE)
+    assert driver.wait_exit(15) == 0
+
+
+@pytest.mark.parametrize("key", ["missing", "rsa", "not a key"])
+def test_the_publisher_refuses_a_key_it_cannot_sign_with(tmp_path, key):
+    kvl.require(publish.program(), "the publisher (build/host)")
+    kvl.require(SIGNED_STAGE / "KVL.exe", "the key-built programs (build/stage-signed)")
+    prefix = publish.launcher_prefix(SIGNED_STAGE, tmp_path / "prefix")
+    build = tmp_path / "build"
+    sample_game.write_build(build, 1)
+    path = tmp_path / "key.pem"
+    if key == "rsa":
+        subprocess.run(["openssl", "genrsa", "-out", str(path), "2048"], check=True, capture_output=True)
+    elif key == "not a key":
+        path.write_text("-----BEGIN PRIVATE KEY-----\nAAAA\n-----END PRIVATE KEY-----\n")
+    tree = tmp_path / "server"
+    tree.mkdir()
+    result = publish.run(tree, build, 1, prefix, "--publisher-key", str(path), check=False)
+    assert result.returncode == 1
+    assert "publisher key" in result.stderr and str(path) in result.stderr
+    assert "The published tree is as it was." in result.stderr
+    # Refused before anything was staged.
+    assert list(tree.iterdir()) == []
