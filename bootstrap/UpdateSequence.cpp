@@ -44,7 +44,8 @@ void CQuorlinDlg::UpdateSequence()
     RemoveLeftoverWorkingFiles();
     PublishedSet::RemoveWorkingFiles();
 
-    // The bootstrap's form of the downloader: no progress, no message pump. It lives for
+    // The bootstrap's form of the downloader: no progress, no message pump (its waits
+    // still answer what is sent to this window, and repaint it). It lives for
     // this sequence only, so it is gone before the launcher starts. Its failures are shown
     // by this window, like the sequence's own.
     CHTTPDown download([](const std::string& message) { AfxMessageBox(message); });

@@ -93,6 +93,19 @@ def archive_of(entries: list[tuple[str, bytes]], fields, method=zipfile.ZIP_DEFL
     return buf.getvalue()
 
 
+def with_sizes(data: bytes, compressed: int | None = None, uncompressed: int | None = None) -> bytes:
+    """The archive with its first entry's sizes changed in both headers: an archive that
+    lies about what it holds, as no publisher writes one."""
+    raw = bytearray(data)
+    local = raw.find(b"PK\x03\x04")
+    central = raw.find(b"PK\x01\x02")
+    for value, fields in ((compressed, (local + 18, central + 20)), (uncompressed, (local + 22, central + 24))):
+        if value is not None:
+            for at in fields:
+                raw[at:at + 4] = value.to_bytes(4, "little")
+    return bytes(raw)
+
+
 @dataclass
 class Listed:
     local_path: str           # path below the game folder, "\" separators

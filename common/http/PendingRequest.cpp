@@ -64,6 +64,15 @@ void CALLBACK PendingRequest::StatusCallback(HINTERNET, DWORD_PTR context, DWORD
     }
 }
 
+void PendingRequest::AnswerWithoutInput()
+{
+    MSG msg;
+    // Peeking delivers the messages sent from elsewhere; paint is then taken and drawn.
+    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
+    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
+        ::DispatchMessageA(&msg);
+}
+
 PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* host)
 {
     const ULONGLONG deadline = ::GetTickCount64() + timeoutMs;
@@ -83,9 +92,16 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
                 continue;
             }
         } else {
-            woke = ::WaitForSingleObject(completed, left);
+            // No host to dispatch for (the bootstrap): the window still answers what is
+            // sent to it and repaints, but its input waits until the download has ended,
+            // so that nothing runs inside the sequence.
+            woke = ::MsgWaitForMultipleObjects(1, &completed, FALSE, left, QS_SENDMESSAGE | QS_PAINT);
             if (woke == WAIT_TIMEOUT)
                 return Outcome::stalled;
+            if (woke == WAIT_OBJECT_0 + 1) {
+                AnswerWithoutInput();
+                continue;
+            }
         }
         if (woke != WAIT_OBJECT_0)
             return Outcome::failed;

@@ -38,7 +38,8 @@ public:
     // Waits for the operation just started (its call failed with ERROR_IO_PENDING) to
     // complete. `host` (may be null) is asked meanwhile whether to go on (its window's
     // messages are dispatched so); a false KeepGoing() ends the wait with `quitting`.
-    // `stalled` when nothing completed within `timeoutMs`.
+    // Without a host, what is sent to the thread's windows is answered and they repaint,
+    // but their input waits. `stalled` when nothing completed within `timeoutMs`.
     Outcome Await(DWORD timeoutMs, DownloadHost* host);
 
     // Reads up to kReadSize bytes of the body into Data(): `done` with Received() bytes
@@ -49,6 +50,8 @@ public:
 
 private:
     PendingRequest() = default;
+    // Without a host: handles what is sent to the thread's windows and paints them.
+    static void AnswerWithoutInput();
     ~PendingRequest() = default;
 
     ScopedHandle m_completed;

@@ -34,7 +34,7 @@ NOT_READY = "You Can Start Game After Download Complete!"
 NO_DOWNLOAD = "Can not DownloadFile!!!"
 # Files the launcher leaves only while it runs: fetched archives, entries being unpacked,
 # downloads being received.
-WORKING_ENDINGS = (".zip", ".kvlunzip", ".kvlpart")
+WORKING_ENDINGS = (".zip", ".kvlzip", ".kvlunzip", ".kvlpart", ".kvlcopy")
 
 # The version the launcher has applied before a run, and the one the test trees publish:
 # seven is five or more above one, so the whole list is compared.
@@ -208,9 +208,12 @@ def edge_cases(outside: Path) -> list[Case]:
         Case("only the first of two entries is written", "edge\\two.txt",
              [("two.txt", NEW), ("second.txt", b"second entry")], {"edge\\two.txt": OLD},
              {"edge\\two.txt": NEW, "edge\\second.txt": None}),
-        Case("a stored name that differs replaces the listed file", "edge\\listed.txt",
-             [("stored.txt", NEW)], {"edge\\listed.txt": OLD},
-             {"edge\\listed.txt": None, "edge\\stored.txt": NEW}),
+        # Only the listed file may be written: another name would alter another file.
+        Case("a stored name that differs writes nothing", "edge\\listed.txt",
+             [("stored.txt", NEW)], {"edge\\listed.txt": OLD, "edge\\stored.txt": OLD},
+             {"edge\\listed.txt": OLD, "edge\\stored.txt": OLD}),
+        Case("another spelling of the listed file is the listed file", "edge\\Spelled.txt",
+             [("./SPELLED.TXT. ", NEW)], {"edge\\Spelled.txt": OLD}, {"edge\\Spelled.txt": NEW}),
         Case("a stored name into a missing folder writes nothing", "edge\\nofolder.txt",
              [("missing\\nofolder.txt", NEW)], {"edge\\nofolder.txt": OLD},
              {"edge\\nofolder.txt": OLD, "edge\\missing": None}),
@@ -417,7 +420,7 @@ def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(drive
 
     start(driver, launcher)
     (box,) = driver.wait_boxes(1, timeout=60)
-    assert '"crc\\bad.txt.zip"' in box.text and "CRC" in box.text, box.text
+    assert '"crc\\bad.txt.kvlzip"' in box.text and "CRC" in box.text, box.text
     kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the box to be answered")
 
     # The pass and the cycle ended there: nothing was replaced, the archive that can never

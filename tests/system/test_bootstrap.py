@@ -12,6 +12,7 @@ import dataclasses
 import shutil
 import subprocess
 import sys
+import time
 from pathlib import Path
 from typing import Optional
 
@@ -328,6 +329,69 @@ def test_a_set_fetched_in_part_is_fetched_again_at_the_next_start(driver, server
     assert fetched(server) == ASKED_SET * 2
     check_folder(game_dir.path, files, {"Patcher.dat": P20.decode(), **new_set()})
     assert second.launcher is not None
+
+
+# ---------------------------------------------------------------------------------------
+# Faults of the server at each of the bootstrap's fetch points: the installed set stays
+# whole and is started, the player is told, and the next start with the fault gone
+# installs the published set.
+
+
+@pytest.fixture
+def driver_env():
+    from test_fault_matrix import STALL_MS
+    return {"KVL_STALL_TIMEOUT_MS": str(STALL_MS)}
+
+
+def _fault_table():
+    from test_fault_matrix import FAULTS, faults
+    return FAULTS, faults
+
+
+@pytest.mark.parametrize("fault", _fault_table()[0])
+@pytest.mark.parametrize("point", ["Patcher.dat", *SET])
+def test_a_fault_at_a_bootstrap_fetch(driver, server, game_dir, files, point, fault):
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
+    publish(server, files, {"Patcher.dat": P20.decode(), **new_set()})
+    served = P20 if point == "Patcher.dat" else files[new_set()[point]]
+    server.route(INFO + point, **_fault_table()[1](served)[fault])
+
+    first = run_bootstrap(driver, game_dir.path)
+    if point == "Patcher.dat":
+        assert first.boxes == [DL_PATCHER]
+        check_folder(game_dir.path, files, {"Patcher.dat": P15.decode(), **old_set()})
+    else:
+        assert first.boxes == [DL_LAUNCHER]
+        check_folder(game_dir.path, files, {"Patcher.dat": P15.decode(), **new_set(), point: old_set()[point]})
+    # What is installed is a whole set of ours, so it starts.
+    assert first.launcher is not None
+
+    end_launcher(driver)
+    (game_dir / "KVL_Release.record").unlink()
+    server.route(INFO + point, body=served)
+    second = run_bootstrap(driver, game_dir.path)
+    assert second.boxes == first.boxes, "no box of its own"
+    check_folder(game_dir.path, files, {"Patcher.dat": P20.decode(), **new_set()})
+    assert second.launcher is not None
+
+
+def test_the_window_answers_while_the_server_is_silent(driver, server, game_dir, files):
+    from test_fault_matrix import STALL_MS
+    install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
+    publish(server, files, new_set())
+    server.route(INFO + "Patcher.dat", body=P20, fault="stall", stall_after=0)
+    began = time.monotonic()
+    pid = driver.start(game_dir / "KVL.exe", cwd=game_dir.path)
+    window = driver.wait_window("KVL Quorlin")
+    kvl.wait_until(lambda: server.requests_for(INFO + "Patcher.dat"), 10, "the request")
+
+    asked = time.monotonic()
+    assert driver.send(window.hwnd, kvl.WM_NULL, timeout=2) == 0
+    assert time.monotonic() - asked < 2
+    [box] = driver.wait_boxes(1, timeout=STALL_MS / 1000 + 15)
+    assert box.text == DL_PATCHER
+    assert time.monotonic() - began < STALL_MS / 1000 + 15
+    assert driver.wait_exit(timeout=30, pid=pid) == 0
 
 
 # ---------------------------------------------------------------------------------------

@@ -1,7 +1,8 @@
-"""Faults of the patch server at the launcher's archive fetch, one parametrised table: after
-each, no good file is lost or altered, the launcher is not ready and says why, and the
-next start with the fault gone ends equal to the published tree. A stall ends within the
-stall time-out (shortened for this module) while the window keeps answering."""
+"""Faults of the patch server at each of the launcher's fetch points, as parametrised tables:
+after each, no good file is lost or altered, the launcher is never ready on a failed fetch
+of what the game needs and says why, and the next start with the fault gone ends equal to
+the published tree. A stall ends within the stall time-out (shortened for this module)
+while the window keeps answering."""
 
 import time
 
@@ -9,7 +10,7 @@ import pytest
 
 import kvl
 from kvl import MAIN_START, PANEL_FILECHECK, PANEL_START, WM_CLOSE, WM_NULL
-from test_apply_and_start import (COMPLETE, INCOMPLETE, NO_DOWNLOAD, NOT_READY, PUBLISHED, archive_target,
+from test_apply_and_start import (COMPLETE, INCOMPLETE, INFO, NO_DOWNLOAD, NOT_READY, PUBLISHED, archive_target,
                                   assert_old_version_applied, content, installed_before, start, wait_status,
                                   working_files)
 
@@ -92,5 +93,71 @@ def test_a_fault_at_the_archive_fetch(driver, launcher, game_dir, tmp_path, patc
     assert content(game_dir, item.local_path) == NEW
     assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
     assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    assert working_files(game_dir.path) == []
+    assert driver.text(panel.hwnd, PANEL_START).enabled
+
+
+NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
+OLD_PROGRAM = b"the installed KVL.exe"
+
+# Per information fetch point: does the game need it (a failure leaves the launcher not
+# ready), and the message of its failed download.
+POINTS = {
+    "Version.dat": (True, "Cannot Open Version File!"),
+    "UpdateList.dat": (True, "Cannot Open Notifymsg File!"),
+    "KVL.dat": (False, "Cannot Open KVL.dat File!"),
+    "KVL.exe": (False, "Cannot Open TempKVL.exe!"),
+}
+
+
+@pytest.mark.parametrize("fault", FAULTS)
+@pytest.mark.parametrize("point", POINTS)
+def test_a_fault_at_an_information_fetch(driver, launcher, stage, game_dir, tmp_path, patch_faults, point, fault):
+    needed, message = POINTS[point]
+    tree = patchtree.PatchTree(tmp_path / "server")
+    item = tree.add("info\\file.txt", NEW)
+    # KVL.exe is published as a newer version only where its own fetch is under test.
+    tree.publish(version=PUBLISHED, kvl_version="2.0" if point == "KVL.exe" else "1.0")
+    tree.put_info("KVL.exe", (stage / "KVL.exe").read_bytes())
+    kvl.serve_tree(patch_faults, tree.root)
+    served = (tree.info / point).read_bytes()
+    patch_faults.route(INFO + point, **faults(served)[fault])
+    installed_before(game_dir, {item.local_path: OLD})
+    (game_dir / "KVL.exe").write_bytes(OLD_PROGRAM)
+    kvl_dat = (game_dir / "KVL.dat").read_bytes()
+
+    _, main, panel = start(driver, launcher)
+    if needed:
+        wait_status(driver, panel, NO_PATCH_INFO, timeout=60)
+    else:
+        wait_status(driver, panel, COMPLETE, timeout=60)
+    kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the boxes to be answered")
+    boxes = driver.box_texts()
+    # A download that fails says so; so does an empty answer, which stores nothing.
+    assert message in boxes, boxes
+
+    assert (game_dir / "KVL.exe").read_bytes() == OLD_PROGRAM
+    assert (game_dir / "KVL.dat").read_bytes() == kvl_dat
+    assert working_files(game_dir.path) == []
+    if needed:
+        assert content(game_dir, item.local_path) == OLD
+        assert_old_version_applied(game_dir)
+        assert not driver.text(panel.hwnd, PANEL_START).enabled
+        assert driver.text(panel.hwnd, PANEL_FILECHECK).enabled
+    else:
+        assert content(game_dir, item.local_path) == NEW
+    driver.post(main.hwnd, WM_CLOSE)
+    driver.wait_exit(15)
+
+    # The fault gone, the next start ends equal to the published tree.
+    patch_faults.route(INFO + point, body=served)
+    _, main, panel = start(driver, launcher)
+    wait_status(driver, panel, lambda t: t in (COMPLETE, "Start Game"), timeout=60)
+    assert content(game_dir, item.local_path) == NEW
+    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
+    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    if point == "KVL.exe":
+        assert (game_dir / "KVL.exe").read_bytes() == (tree.info / "KVL.exe").read_bytes()
+        assert (game_dir / "KVL.dat").read_bytes() == (tree.info / "KVL.dat").read_bytes()
     assert working_files(game_dir.path) == []
     assert driver.text(panel.hwnd, PANEL_START).enabled

@@ -11,45 +11,23 @@
 #include <windows.h>
 
 #include "common/signed/PublishedNames.h"
-#include "framework/CFile.h"
 #include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
+#include "launcher/patch/cycle/WorkJournal.h"
 #include "launcher/patch/info/PatchInfoNames.h"
-#include "launcher/patch/paths/Separators.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
 
 namespace {
 
 constexpr std::size_t kStatusTail = 55;
 constexpr char kIncomplete[] = "Download incomplete. Press File Check to try again.";
-constexpr char kArchiveSuffix[] = ".zip";
+// The server's archive of a file: its address with this added.
+constexpr char kServerArchiveSuffix[] = ".zip";
 
 // The status line shows the end of a long path, where the file's name is.
 std::string StatusPath(const std::string& path)
 {
     return path.size() > kStatusTail ? path.substr(path.size() - kStatusTail) : path;
-}
-
-// An archive left behind by an earlier run, read-only or not, is not this run's; it must
-// not be unpacked in place of the one about to be fetched. A file that another program
-// holds open raises CFileException, which ends the pass.
-void ClearArchivePath(const std::string& archivePath)
-{
-    CFileStatus status;
-    if (!CFile::GetStatus(archivePath, status))
-        return;
-    status.m_attribute = 0;
-    CFile::SetStatus(archivePath, status);
-    DeleteFileAnyway(archivePath);
-}
-
-// Whether two paths of the game folder name the same file: Windows file names do not
-// tell capitals from small letters, and archives may store "/" for "\".
-bool SamePath(const std::string& a, const std::string& b)
-{
-    const std::string first = WithSeparators(a, '\\');
-    const std::string second = WithSeparators(b, '\\');
-    return ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, first.c_str(), -1, second.c_str(), -1) == CSTR_EQUAL;
 }
 
 } // namespace
@@ -61,16 +39,24 @@ void PatchCycle::ApplyUpdates()
     while (m_itCurrent != m_vecFiles.end()) {
         // Copies: a quit during the download empties the list that holds the entry.
         const std::string localPath = (*m_itCurrent)->m_strLocalPath;
-        const std::string address = (*m_itCurrent)->m_strUrl + kArchiveSuffix;
+        const std::string address = (*m_itCurrent)->m_strUrl + kServerArchiveSuffix;
         const std::uint32_t downloadSize = (*m_itCurrent)->m_nDownloadSize;
-        const std::string archivePath = localPath + kArchiveSuffix;
+        const std::uint32_t fileSize = (*m_itCurrent)->m_nFileSize;
+        // Beside the file under an ending of the launcher's own, noted before it is made:
+        // a run ended part-way leaves nothing that a later start does not remove, and no
+        // game file, one whose name ends in ".zip" included, is ever taken for it.
+        const std::string archivePath = localPath + WorkJournal::kArchiveSuffix;
+        WorkJournal::RecordListedFile(localPath);
 
         m_view.SetStatusText(StatusPath(localPath));
-        ClearArchivePath(archivePath);
+        // An archive left behind by an earlier run is not this run's; it must not be
+        // unpacked in place of the one about to be fetched.
+        DeleteFileAnyway(archivePath);
         if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
             m_view.ShowMessage("Can not DownloadFile!!!");
+            WorkJournal::RemoveLeftovers();
             AwaitRetry();
             return;
         }
@@ -86,7 +72,7 @@ void PatchCycle::ApplyUpdates()
             if (!published || !AcceptPublished(TreeName(address), archivePath)) {
                 if (!published && m_published.HoldsManifest())
                     m_view.ShowMessage(NotPublishedMessage(fileName));
-                DeleteFileAnyway(archivePath);
+                WorkJournal::RemoveLeftovers();
                 m_view.SetStatusText(kIncomplete);
                 AwaitRetry();
                 return;
@@ -96,16 +82,13 @@ void PatchCycle::ApplyUpdates()
         // A server that answers with an empty body leaves no archive; that is a file error
         // like any other file that cannot be opened. A damaged archive throws out of here
         // and ends the pass (the unpacking has deleted it).
-        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, published);
+        // An entry that is not the listed file, or not of its listed size, is not put in
+        // place: the listed file stays as it was and is fetched again next time.
+        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize, published);
         if (unpacked.result == UnpackResult::notPublished)
             m_view.ShowMessage(NotPublishedMessage(TreeName((*m_itCurrent)->m_strUrl)));
-        if (unpacked.result == UnpackResult::written) {
-            // Under another name, the entry replaces the listed file.
-            if (!SamePath(unpacked.outputPath, localPath))
-                DeleteFileAnyway(localPath);
-        } else {
+        if (unpacked.result != UnpackResult::written)
             incomplete = true;
-        }
         DeleteFileAnyway(archivePath);
 
         m_nDoneBytes += downloadSize;
@@ -119,6 +102,8 @@ void PatchCycle::ApplyUpdates()
 
 void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
 {
+    // Every working file of the pass is gone, or goes now.
+    WorkJournal::RemoveLeftovers();
     if (quitting || incomplete) {
         // The applied version file and list stay the old ones: after a quit the files
         // were not all handled, after a failed file one of them is not in place.

@@ -28,8 +28,11 @@ void PatchCycle::ScanListLine()
                 m_bInAllFiles = true;
             return;
         }
-        if (const auto entry = SplitEntryLine(line))
+        if (const auto entry = SplitEntryLine(line)) {
+            if (!LeavesGameFolder(entry->localPath))
+                m_oldArchives.Consider(entry->localPath);
             ConsiderEntry(*entry);
+        }
         return;
     }
 

@@ -2,8 +2,22 @@
 
 #include <windows.h>
 
+#include "framework/CFileException.h"
+#include "framework/FileReplace.h"
+
 bool CopyOverFile(const std::string& from, const std::string& to)
 {
-    ::SetFileAttributesA(to.c_str(), FILE_ATTRIBUTE_NORMAL);
-    return ::CopyFileA(from.c_str(), to.c_str(), FALSE) != FALSE;
+    const std::string staged = to + kCopySuffix;
+    DeleteFileAnyway(staged);
+    if (!::CopyFileA(from.c_str(), staged.c_str(), FALSE)) {
+        DeleteFileAnyway(staged);
+        return false;
+    }
+    try {
+        ReplaceFileWith(staged, to);
+    } catch (const CFileException&) {
+        DeleteFileAnyway(staged);
+        return false;
+    }
+    return true;
 }

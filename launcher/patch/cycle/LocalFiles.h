@@ -5,7 +5,11 @@
 
 #include <string>
 
-// Copies `from` over `to`, clearing the read-only attribute of `to` first. True when
-// the copy succeeded; `to` is then exactly `from`.
-bool CopyOverFile(const std::string& from, const std::string& to);
+// A copy is made beside its target under this ending, which no game file uses, and
+// replaces the target only when it is whole.
+inline constexpr char kCopySuffix[] = ".kvlcopy";
 
+// Copies `from` over `to`, read-only or not: the copy is made beside `to` and replaces
+// it in one step. True when it succeeded; `to` is then exactly `from`. False when it
+// failed; `to` is then exactly as it was (content, read-only attribute, times).
+bool CopyOverFile(const std::string& from, const std::string& to);

@@ -1,9 +1,13 @@
 #include "launcher/patch/cycle/PatchCycle.h"
 
+#include <windows.h>
+
 #include "launcher/patch/compare/MakeFolders.h"
 #include "launcher/patch/compare/StaleFiles.h"
 #include "framework/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
+#include "launcher/patch/cycle/WorkJournal.h"
+#include "launcher/patch/info/InfoFileShape.h"
 #include "launcher/patch/info/InfoLineReader.h"
 #include "launcher/patch/info/InstalledVersion.h"
 #include "launcher/patch/info/KvlVersion.h"
@@ -90,6 +94,9 @@ void PatchCycle::BeginRecheck()
 
 void PatchCycle::ResetCycleState()
 {
+    // What a run ended part-way left is not this cycle's.
+    WorkJournal::RemoveLeftovers();
+    m_oldArchives.Reset();
     m_nOpenFailures = 0;
     m_bListFetched = false;
     m_bAwaitsRetry = false;
@@ -131,7 +138,8 @@ PatchCycle::Fetched PatchCycle::FetchWorkingFile(const std::string& address, con
     const int stored = m_download.DownloadFile(address, localName, expectedSize, false);
     if (m_host.Quitting())
         return Fetched::quitting;
-    if (!stored) {
+    // An answer with nothing in it (a length of 0) stores no file: nothing was fetched.
+    if (!stored || ::GetFileAttributesA(localName.c_str()) == INVALID_FILE_ATTRIBUTES) {
         m_view.ShowMessage(failureMessage);
         return Fetched::failed;
     }
@@ -152,6 +160,7 @@ void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
 
 void PatchCycle::EndAfterError()
 {
+    WorkJournal::RemoveLeftovers();
     m_nStep = STEP_STOPPED;
     AwaitRetry();
 }
@@ -179,9 +188,12 @@ void PatchCycle::FetchInfo()
 
     m_nLocalVersion = ReadInstalledVersion(PatchInfo::kAppliedList);
 
+    // Without the published KVL.dat nothing is known of the published KVL.exe: a failed
+    // fetch must not count as a version change and replace the program on every start.
+    const bool publishedKnown = ::GetFileAttributesA(PatchInfo::kFetchedKvlDat) != INVALID_FILE_ATTRIBUTES;
     const float installed = ReadKvlVersion(PatchInfo::kInstalledKvlDat);
     const float published = ReadKvlVersion(PatchInfo::kFetchedKvlDat);
-    if (!SameKvlVersion(installed, published) && !RefreshKvlExe()) {
+    if (publishedKnown && !SameKvlVersion(installed, published) && !RefreshKvlExe()) {
         m_nStep = STEP_STOPPED;
         return;
     }
@@ -200,10 +212,15 @@ void PatchCycle::OpenVersion()
             return;
         }
     }
-    if (!InfoLineReader::Open(m_fileVersion, m_strVersionTemp)) {
+    // A version file that does not hold what its format promises did not open either:
+    // garbage must not decide what is fetched, nor which version is recorded.
+    const auto published = CheckedPublishedVersion(m_strVersionTemp);
+    if (!published || !InfoLineReader::Open(m_fileVersion, m_strVersionTemp)) {
+        DeleteFileAnyway(m_strVersionTemp);
         OnInfoNotOpened("Cannot Open version File!", STEP_OPEN_VERSION);
         return;
     }
+    m_nPublishedVersion = *published;
     m_nStep = STEP_DECIDE;
 }
 
@@ -242,8 +259,15 @@ void PatchCycle::OpenList(bool fullComparison)
         m_nStep = STEP_STOPPED;
         return;
     }
-    if (!InfoLineReader::Open(m_fileList, m_strListTemp)) {
-        OnInfoNotOpened("Cannot Open Update List File!", self);
+    // The list must hold what its format promises, and be the list of the version that
+    // the version file publishes (the publisher writes both): otherwise the tree is
+    // inconsistent, and neither file is recorded.
+    const ListShape shape = CheckUpdateList(m_strListTemp, m_nPublishedVersion);
+    if (shape != ListShape::sound || !InfoLineReader::Open(m_fileList, m_strListTemp)) {
+        DeleteFileAnyway(m_strListTemp);
+        OnInfoNotOpened(shape == ListShape::otherVersion ? "The update list does not match the version file!"
+                                                         : "Cannot Open Update List File!",
+                        self);
         return;
     }
     m_nOpenFailures = 0;
@@ -260,6 +284,8 @@ void PatchCycle::OpenList(bool fullComparison)
 
 void PatchCycle::Finish()
 {
+    if (m_bAllFiles)
+        m_oldArchives.Finish();
     if (m_vecFiles.empty() || m_nTotalBytes == 0) {
         m_view.SetStatusText("Start Game");
         m_view.SetFileProgress(100);

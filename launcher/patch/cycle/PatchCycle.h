@@ -18,6 +18,7 @@
 #include "framework/CStdioFile.h"
 #include "launcher/patch/cycle/CycleConfig.h"
 #include "launcher/patch/cycle/PatchView.h"
+#include "launcher/patch/cycle/OldArchiveSweep.h"
 #include "launcher/patch/info/CUpdateEntry.h"
 #include "launcher/patch/info/UpdateFileList.h"
 
@@ -199,6 +200,8 @@ private:
     PublishedTree m_published{""};
 
     int m_nOpenFailures = 0;      // tries in a row at the current information file
+    std::int32_t m_nPublishedVersion = 0;  // what this cycle's version file announces
+    OldArchiveSweep m_oldArchives;         // "<file>.zip" left by earlier launchers
     bool m_bListFetched = false;  // "temp.dat" holds this cycle's update list
     bool m_bAwaitsRetry = false;
 };

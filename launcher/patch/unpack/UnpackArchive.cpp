@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include <cstdint>
 #include <optional>
 #include <vector>
 
@@ -18,8 +19,6 @@
 namespace {
 
 constexpr unsigned kPiece = 16384;
-// Beside the output while it is being written; no game file carries this ending.
-constexpr char kPartSuffix[] = ".kvlunzip";
 
 std::string StoredName(CUnzipFile& zip)
 {
@@ -27,19 +26,39 @@ std::string StoredName(CUnzipFile& zip)
     zip.GetEntryInfo(&info);
     std::vector<char> name(info.nameLength + 1, '\0');
     zip.GetEntryInfo(nullptr, name.data(), info.nameLength + 1);
-    return std::string(name.data());
+    return std::string(name.data(), info.nameLength);
+}
+
+// The file Windows makes of a name: absolute, "." and ".." taken, either slash, trailing
+// dots and blanks of each component dropped. "" when it cannot say.
+std::string Resolved(const std::string& path)
+{
+    char full[MAX_PATH * 2];
+    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    if (length == 0 || length >= sizeof full)
+        return {};
+    return std::string(full, length);
+}
+
+// Whether two names are one file for Windows, whose file names ignore case.
+bool SameFile(const std::string& a, const std::string& b)
+{
+    const std::string left = Resolved(a);
+    const std::string right = Resolved(b);
+    return !left.empty() && !right.empty() &&
+           ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, left.c_str(), -1, right.c_str(), -1) == CSTR_EQUAL;
 }
 
 // Writes the current entry into `part`, checks its CRC and gives the file the entry's
-// times and attributes. With `published`, false when what was written is not that file.
-bool WriteEntry(CUnzipFile& zip, CFile& part, const ManifestRecord* published)
+// times and attributes. `written` receives the count of bytes written. With `published`,
+// false when what was written is not that file.
+bool WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part, const ManifestRecord* published,
+                std::uint64_t& written)
 {
     std::optional<Sha256> hash;
     if (published)
         hash.emplace();
-    std::uint64_t written = 0;
-    ZipEntryInfo info;
-    zip.GetEntryInfo(&info);
+    written = 0;
     zip.OpenEntry();
     std::vector<char> buffer(kPiece);
     int n = 0;
@@ -67,24 +86,39 @@ bool WriteEntry(CUnzipFile& zip, CFile& part, const ManifestRecord* published)
 
 } // namespace
 
-UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const ManifestRecord* published)
+UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
+                               std::uint32_t listedSize, const ManifestRecord* published)
 {
-    UnpackOutcome outcome{UnpackResult::fileError, {}, {}};
+    UnpackOutcome outcome{UnpackResult::fileError, listedPath, {}};
     try {
         CUnzipFile zip(archivePath);
         zip.FirstEntry();
         const std::string stored = StoredName(zip);
-        outcome.outputPath = FolderPrefixOfPath(archivePath, IsAnsiLeadByte) + stored;
-        if (stored.empty() || LeavesGameFolder(stored)) {
+        const std::string output = FolderPrefixOfPath(archivePath, IsAnsiLeadByte) + stored;
+        if (stored.empty() || LeavesGameFolder(stored) || SameFile(output, archivePath) ||
+            !SameFile(output, listedPath)) {
+            outcome.outputPath = output;
             outcome.result = UnpackResult::refusedName;
             return outcome;
         }
-        // Declared after the reader, so that it is gone first when an error unwinds.
-        StagedFile part(outcome.outputPath, kPartSuffix);
+        ZipEntryInfo info;
+        zip.GetEntryInfo(&info);
+        if (info.uncompressedSize != listedSize) {
+            outcome.result = UnpackResult::wrongSize;
+            return outcome;
+        }
+        // Declared after the reader, so that it is gone first when an error unwinds; it
+        // deletes the part file on every way out but the commit.
+        StagedFile part(listedPath, kUnpackPartSuffix);
         CFileException refused;
         if (!part.Create(&refused))
             throw refused;
-        const bool asPublished = WriteEntry(zip, part.File(), published);
+        std::uint64_t written = 0;
+        const bool asPublished = WriteEntry(zip, info, part.File(), published, written);
+        if (written != listedSize) {
+            outcome.result = UnpackResult::wrongSize;
+            return outcome;
+        }
         zip.CloseArchive();
         if (!asPublished) {
             // The staged file goes with `part`; the listed file was never touched.
@@ -92,7 +126,7 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const ManifestRec
             return outcome;
         }
         if (!part.Commit()) {
-            outcome.error = "Cannot write \"" + outcome.outputPath + kPartSuffix + "\".";
+            outcome.error = "Cannot write \"" + listedPath + kUnpackPartSuffix + "\".";
             return outcome;
         }
         outcome.result = UnpackResult::written;

@@ -272,6 +272,10 @@ void CUnzipFile::OpenEntry()
         RaiseZipError(kParamError);
     CloseEntry();
     const std::uint64_t dataStart = CheckLocalHeader();
+    // Stored data is its own size: two sizes that differ tell of data past the end, or of
+    // data missing, and either way of a damaged archive.
+    if (m_currentInfo.method == kStored && m_currentInfo.compressedSize != m_currentInfo.uncompressedSize)
+        RaiseZipError(kBadZipFile);
 
     std::unique_ptr<EntryReadState> state = NewReadState();
     state->expectedCrc = m_currentInfo.crc;
@@ -337,12 +341,40 @@ int CUnzipFile::ReadEntry(void* buffer, unsigned count)
             // A stream shorter than the entry's size must not pass for the whole entry.
             if (state.uncompressedLeft != 0)
                 RaiseZipError(kBadZipFile);
+            state.streamEnded = true;
             return static_cast<int>(delivered);
         }
         // Z_BUF_ERROR here means the compressed data ran out before the stream ended.
         CheckInflateResult(result);
     }
+    if (state.method == kDeflated && state.uncompressedLeft == 0 && !state.streamEnded)
+        ExpectStreamEnd(state);
     return static_cast<int>(delivered);
+}
+
+void CUnzipFile::ExpectStreamEnd(EntryReadState& state)
+{
+    // Every declared byte has been delivered: the stream must end here. One more byte of
+    // output means the data runs past the entry's size (a bomb that lies about it).
+    z_stream& stream = state.stream;
+    Bytef spare = 0;
+    for (;;) {
+        if (stream.avail_in == 0 && state.compressedLeft > 0)
+            FillInput(state);
+        stream.next_out = &spare;
+        stream.avail_out = 1;
+        const int result = inflate(&stream, Z_SYNC_FLUSH);
+        if (result == Z_STREAM_END && stream.avail_out == 1) {
+            state.streamEnded = true;
+            return;
+        }
+        if (stream.avail_out == 0 || result == Z_STREAM_END)
+            RaiseZipError(kBadZipFile);
+        // No output and no end: the input ran out (Z_BUF_ERROR) or the data is corrupt.
+        CheckInflateResult(result);
+        if (stream.avail_in == 0 && state.compressedLeft == 0)
+            RaiseZipError(kBadZipFile);
+    }
 }
 
 void CUnzipFile::FillInput(EntryReadState& state)

@@ -83,6 +83,9 @@ private:
     // Checks the current entry's local header; returns where its data begins.
     std::uint64_t CheckLocalHeader();
     void FillInput(EntryReadState& state);
+    // After the last declared byte of a deflated entry: throws badArchive unless the
+    // stream ends there.
+    void ExpectStreamEnd(EntryReadState& state);
 
     void SeekTo(std::uint64_t position);
     void ReadBytes(void* buffer, std::uint32_t count);

@@ -14,6 +14,7 @@ struct EntryReadState {
     z_stream stream{};               // also the cursor over input and the caller's buffer for stored entries
     std::uint64_t dataPos = 0;       // next compressed byte, relative to the archive proper
     bool inflaterReady = false;      // inflateInit2 succeeded, so inflateEnd is owed
+    bool streamEnded = false;        // inflate reported the end of the deflate stream
     std::uint32_t crc = 0;           // CRC-32 of every byte delivered so far
     std::uint32_t expectedCrc = 0;
     std::uint32_t compressedLeft = 0;   // not yet read from the archive

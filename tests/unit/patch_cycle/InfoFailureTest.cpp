@@ -125,8 +125,8 @@ protected:
     PatchCycle m_cycle{m_view};
 };
 
-// A version file without a third line names no version: step 2 counts it as not opened
-// and goes back to step 1, under the same bound.
+// A version file without a third line names no version: it does not hold what its format
+// promises, so step 1 counts it as not opened, under the same bound.
 TEST_F(StoppedCycleTest, VersionFileWithoutThirdLine)
 {
     WriteWhole("UpdateList.dat", ListHeader(15));
@@ -134,7 +134,7 @@ TEST_F(StoppedCycleTest, VersionFileWithoutThirdLine)
     config.urlVersion = NginxTree("twolines").urlVersion;
     m_cycle.InitServerStrings(config);
     m_cycle.BeginCycle();
-    EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, 2, 1, 2, 1, 2, -1}));
+    EXPECT_EQ(RunSteps(m_cycle), (std::vector<int>{0, 1, -1}));
     EXPECT_EQ(m_view.messages, Times(3, {"Cannot Open version File!"}));
     EXPECT_EQ(m_view.Status(), kNoInfo);
     EXPECT_FALSE(m_cycle.IsReady());

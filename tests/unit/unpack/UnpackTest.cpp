@@ -4,10 +4,14 @@
 
 #include <windows.h>
 
+#include <algorithm>
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "common/signed/PatchManifest.h"
 #include "common/signed/Sha256.h"
+#include "framework/WinHandles.h"
 #include "launcher/patch/zip/CZipException.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
 #include "tests/support/TestFiles.h"
@@ -31,13 +35,27 @@ protected:
         return path;
     }
     std::string In(const std::string& name) const { return m_dir + "\\" + name; }
+    std::vector<std::string> FilesIn() const
+    {
+        std::vector<std::string> names;
+        WIN32_FIND_DATAA entry;
+        ScopedFindHandle search(::FindFirstFileA((m_dir + "\\*").c_str(), &entry));
+        if (!search)
+            return names;
+        do {
+            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
+                names.push_back(entry.cFileName);
+        } while (::FindNextFileA(search.Get(), &entry));
+        std::sort(names.begin(), names.end());
+        return names;
+    }
 
     std::string m_dir;
 };
 
-TEST_F(UnpackTest, OnlyTheFirstEntryIsWrittenIntoTheArchivesFolder)
+TEST_F(UnpackTest, OnlyTheFirstEntryIsWritten)
 {
-    UnpackOutcome outcome = UnpackFirstEntry(Copy("two.zip"));
+    UnpackOutcome outcome = UnpackFirstEntry(Copy("two.zip"), In("first.txt"), 12);
     EXPECT_EQ(outcome.result, UnpackResult::written);
     EXPECT_EQ(outcome.outputPath, In("first.txt"));
     EXPECT_EQ(Read(In("first.txt")), "first entry\n");
@@ -45,17 +63,84 @@ TEST_F(UnpackTest, OnlyTheFirstEntryIsWrittenIntoTheArchivesFolder)
     EXPECT_TRUE(Exists(In("two.zip"))) << "the caller deletes the archive";
 }
 
-TEST_F(UnpackTest, TheStoredNameDecidesTheOutputFile)
+// Whether the stored name is the listed file is what Windows makes of the name, not the
+// text: every spelling of alias.txt is the listed file, any other file is refused and
+// the listed file keeps its content.
+TEST_F(UnpackTest, TheStoredNameMustResolveToTheListedFile)
 {
-    UnpackOutcome outcome = UnpackFirstEntry(Copy("listed.txt.zip"));
-    EXPECT_EQ(outcome.result, UnpackResult::written);
-    EXPECT_EQ(outcome.outputPath, In("stored.txt"));
-    EXPECT_EQ(Read(In("stored.txt")), "under the stored name\n");
+    const std::string content = "the listed file's content\n";
+    const struct {
+        const char* fixture;
+        UnpackResult result;
+    } cases[] = {
+        {"alias-case.zip", UnpackResult::written},
+        {"alias-dot-component.zip", UnpackResult::written},
+        {"alias-backslash-dot.zip", UnpackResult::written},
+        {"alias-trailing-dot.zip", UnpackResult::written},
+        {"alias-trailing-blanks.zip", UnpackResult::written},
+        {"alias-folder-and-back.zip", UnpackResult::refusedName},
+        {"alias-stream.zip", UnpackResult::refusedName},
+        {"alias-device.zip", UnpackResult::refusedName},
+        {"alias-another-file.zip", UnpackResult::refusedName},
+        {"alias-the-archive.zip", UnpackResult::refusedName},
+        {"alias-empty.zip", UnpackResult::refusedName},
+        {"listed.txt.zip", UnpackResult::refusedName},
+        {"nofolder.zip", UnpackResult::refusedName},
+        {"parent.zip", UnpackResult::refusedName},
+        {"drive.zip", UnpackResult::refusedName},
+        {"rooted.zip", UnpackResult::refusedName},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        WriteWhole(In("alias.txt"), "old\n");
+        const std::string archive = m_dir + "\\alias.zip";
+        ::CopyFileA((std::string(KVL_UNPACK_FIXTURES) + "\\" + c.fixture).c_str(), archive.c_str(), FALSE);
+        const UnpackOutcome outcome = UnpackFirstEntry(archive, In("alias.txt"), static_cast<std::uint32_t>(content.size()));
+        EXPECT_EQ(outcome.result, c.result);
+        EXPECT_EQ(Read(In("alias.txt")), c.result == UnpackResult::written ? content : "old\n");
+        EXPECT_TRUE(Exists(archive));
+        // Nothing but the listed file and the archive: no file under another spelling.
+        EXPECT_EQ(FilesIn(), (std::vector<std::string>{"alias.txt", "alias.zip"}));
+    }
+    EXPECT_FALSE(Exists("escaped.txt"));
+    EXPECT_FALSE(Exists("C:escaped.txt"));
+    EXPECT_FALSE(Exists("\\escaped.txt"));
+}
+
+// The update list's size bounds what is written: an entry of another size is never put
+// in place, and one whose data runs past its declared size is a damaged archive.
+TEST_F(UnpackTest, SizesThatLieWriteNothing)
+{
+    const std::uint32_t listed = 26;
+    const struct {
+        const char* fixture;
+        std::uint32_t listedSize;
+        bool damaged;
+    } cases[] = {
+        {"sized.zip", listed + 1, false},
+        {"bomb-declared-small.zip", listed, true},
+        {"deflate-declared-large.zip", listed, true},
+        {"stored-sizes-differ.zip", listed - 5, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.fixture);
+        WriteWhole(In("sized.txt"), "old\n");
+        const std::string archive = Copy(c.fixture);
+        if (c.damaged) {
+            EXPECT_THROW(UnpackFirstEntry(archive, In("sized.txt"), c.listedSize), CZipException);
+            EXPECT_FALSE(Exists(archive));
+        } else {
+            EXPECT_EQ(UnpackFirstEntry(archive, In("sized.txt"), c.listedSize).result, UnpackResult::wrongSize);
+        }
+        EXPECT_EQ(Read(In("sized.txt")), "old\n");
+        EXPECT_FALSE(Exists(In("sized.txt.kvlunzip")));
+    }
+    EXPECT_EQ(UnpackFirstEntry(Copy("sized.zip"), In("sized.txt"), listed).result, UnpackResult::written);
 }
 
 TEST_F(UnpackTest, AWholeNumberOfPiecesIsWrittenCompletely)
 {
-    ASSERT_EQ(UnpackFirstEntry(Copy("big.bin.zip")).result, UnpackResult::written);
+    ASSERT_EQ(UnpackFirstEntry(Copy("big.bin.zip"), In("big.bin"), 3 * 16384).result, UnpackResult::written);
     EXPECT_EQ(Read(In("big.bin")), Read(std::string(KVL_UNPACK_FIXTURES) + "\\big.bin.expected"));
 }
 
@@ -63,7 +148,7 @@ TEST_F(UnpackTest, AReadOnlyFileIsReplacedAndGetsTheEntrysTime)
 {
     WriteWhole(In("plain.txt"), "old content\n");
     ::SetFileAttributesA(In("plain.txt").c_str(), FILE_ATTRIBUTE_READONLY);
-    ASSERT_EQ(UnpackFirstEntry(Copy("plain.txt.zip")).result, UnpackResult::written);
+    ASSERT_EQ(UnpackFirstEntry(Copy("plain.txt.zip"), In("plain.txt"), 14).result, UnpackResult::written);
     EXPECT_EQ(Read(In("plain.txt")), "fresh content\n");
     EXPECT_EQ(::GetFileAttributesA(In("plain.txt").c_str()) & FILE_ATTRIBUTE_READONLY, 0u);
 
@@ -107,34 +192,15 @@ TEST_F(UnpackTest, OnlyThePublishersFileReplacesTheListedOne)
     for (const Case& c : cases) {
         ::SetFileAttributesA(In("plain.txt").c_str(), FILE_ATTRIBUTE_NORMAL);
         WriteWhole(In("plain.txt"), "the player's good copy\n");
-        EXPECT_EQ(UnpackFirstEntry(Copy("plain.txt.zip"), c.record).result, c.result) << c.what;
+        EXPECT_EQ(UnpackFirstEntry(Copy("plain.txt.zip"), In("plain.txt"), 14, c.record).result, c.result) << c.what;
         EXPECT_EQ(Read(In("plain.txt")), c.content) << c.what;
         EXPECT_FALSE(Exists(In("plain.txt.kvlunzip"))) << c.what;
     }
 }
 
-TEST_F(UnpackTest, NamesThatLeaveTheFolderWriteNothing)
-{
-    for (const char* fixture : {"parent.zip", "drive.zip", "rooted.zip"}) {
-        SCOPED_TRACE(fixture);
-        EXPECT_EQ(UnpackFirstEntry(Copy(fixture)).result, UnpackResult::refusedName);
-    }
-    EXPECT_FALSE(Exists("escaped.txt"));
-    EXPECT_FALSE(Exists("C:escaped.txt"));
-    EXPECT_FALSE(Exists("\\escaped.txt"));
-}
-
-TEST_F(UnpackTest, AStoredNameIntoAMissingFolderIsAFileErrorAndLeavesNothing)
-{
-    UnpackOutcome outcome = UnpackFirstEntry(Copy("nofolder.zip"));
-    EXPECT_EQ(outcome.result, UnpackResult::fileError);
-    EXPECT_FALSE(outcome.error.empty());
-    EXPECT_FALSE(Exists(In("missing")));
-}
-
 TEST_F(UnpackTest, AnArchiveThatCannotBeOpenedIsAFileError)
 {
-    EXPECT_EQ(UnpackFirstEntry(In("absent.zip")).result, UnpackResult::fileError);
+    EXPECT_EQ(UnpackFirstEntry(In("absent.zip"), In("absent"), 1).result, UnpackResult::fileError);
 }
 
 // A damaged archive throws; the game file it would have replaced keeps its content, no
@@ -144,17 +210,18 @@ TEST_F(UnpackTest, DamagedContentThrowsAndKeepsTheGameFile)
     struct Case {
         const char* fixture;
         const char* output;
+        std::uint32_t size;
         int cause;
     } cases[] = {
-        {"crc.txt.zip", "crc.txt", CZipException::crcMismatch},
-        {"cut.txt.zip", "cut.txt", CZipException::corruptData},
+        {"crc.txt.zip", "crc.txt", 12 * 50, CZipException::crcMismatch},
+        {"cut.txt.zip", "cut.txt", 256 * 64, CZipException::corruptData},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.fixture);
         WriteWhole(In(c.output), "the player's good copy\n");
         std::string archive = Copy(c.fixture);
         try {
-            UnpackFirstEntry(archive);
+            UnpackFirstEntry(archive, In(c.output), c.size);
             ADD_FAILURE() << "no exception";
         } catch (const CZipException& e) {
             EXPECT_EQ(e.m_cause, c.cause);

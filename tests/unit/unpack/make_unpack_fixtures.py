@@ -41,6 +41,35 @@ def corrupt_deflate(data: bytes) -> bytes:
     return bytes(raw)
 
 
+def with_sizes(data: bytes, compressed=None, uncompressed=None) -> bytes:
+    """The same archive with its entry's sizes changed in both headers."""
+    raw = bytearray(data)
+    local = raw.find(b"PK\x03\x04")
+    central = raw.find(b"PK\x01\x02")
+    for value, fields in ((compressed, (local + 18, central + 20)), (uncompressed, (local + 22, central + 24))):
+        if value is not None:
+            for field in fields:
+                struct.pack_into("<I", raw, field, value)
+    return bytes(raw)
+
+
+ALIAS = b"the listed file's content\n"
+# Spellings of "alias.txt" in the archive's folder, each in an archive of its own.
+ALIASES = {
+    "case": "ALIAS.Txt", "dot component": "./alias.txt", "backslash dot": ".\\alias.txt",
+    "trailing dot": "alias.txt.", "trailing blanks": "alias.txt  ", "folder and back": "sub/../alias.txt",
+    "stream": "alias.txt:hidden", "device": "CON", "another file": "other.txt", "the archive": "alias.zip",
+    "empty": "",
+}
+for what, name in ALIASES.items():
+    (out / f"alias-{what.replace(' ', '-')}.zip").write_bytes(archive([(name, ALIAS)]))
+BOMB = b"\0" * 200000
+(out / "stored-sizes-differ.zip").write_bytes(
+    with_sizes(archive([("sized.txt", ALIAS)], zipfile.ZIP_STORED), uncompressed=len(ALIAS) - 5))
+(out / "bomb-declared-small.zip").write_bytes(with_sizes(archive([("sized.txt", BOMB)]), uncompressed=len(ALIAS)))
+(out / "deflate-declared-large.zip").write_bytes(with_sizes(archive([("sized.txt", ALIAS[:-5])]), uncompressed=len(ALIAS)))
+(out / "sized.zip").write_bytes(archive([("sized.txt", ALIAS)]))
+
 big = bytes((i * 7 + i // 251) & 0xFF for i in range(3 * 16384))
 (out / "two.zip").write_bytes(archive([("first.txt", b"first entry\n"), ("second.txt", b"second\n")]))
 (out / "listed.txt.zip").write_bytes(archive([("stored.txt", b"under the stored name\n")]))

@@ -107,14 +107,22 @@ TEST(CraftedArchives, EntryOfWholeBuffersEndsWithAnEmptyRead)
 }
 
 // Whatever the compressed data holds, no more than the entry's size comes out.
+// A stream that runs on past the entry's size never delivers more than the size: the
+// reader finds the excess as the last declared byte goes out, and calls it damaged.
 TEST(CraftedArchives, NeverDeliversMoreThanTheEntrysSize)
 {
     CUnzipFile reader(FixturePath("crafted/deflate-longer-than-size.zip"));
     reader.OpenEntry();
-    char buffer[4096];
-    EXPECT_EQ(reader.ReadEntry(buffer, sizeof buffer), 100);
-    EXPECT_EQ(reader.ReadEntry(buffer, sizeof buffer), 0);
-    EXPECT_NO_THROW(reader.CloseEntry());
+    char byte = 0;
+    int delivered = 0;
+    try {
+        while (reader.ReadEntry(&byte, 1) == 1)
+            ++delivered;
+        ADD_FAILURE() << "the excess went unnoticed";
+    } catch (const CZipException& e) {
+        EXPECT_EQ(e.m_cause, CZipException::badArchive);
+    }
+    EXPECT_EQ(delivered, 99) << "the 100th byte's read finds the excess";
 }
 
 // With a stub in front, every entry is read from the shifted positions, not only the first.

@@ -1,0 +1,28 @@
+// The record of the working files a patch cycle makes in the game folder, so that a
+// start after a run that was ended part-way (killed, the machine switched off) removes
+// what that run left. Every working file has a name that only the launcher uses; the
+// archive of a listed file, for one, lies beside it under an ending no game file has.
+// Windows only.
+#pragma once
+
+#include <string>
+
+namespace WorkJournal {
+
+// The ending of a listed file's archive while it lies beside the file.
+inline constexpr char kArchiveSuffix[] = ".kvlzip";
+
+// Notes the working files of one listed file (its archive, the archive's partial
+// download, the unpacked entry before it is put in place) before any of them is made.
+// The note reaches the disk before this returns.
+void RecordListedFile(const std::string& localPath);
+
+// Deletes every working file an earlier run may have left: those it noted, and the
+// copies and partial downloads of the cycle's own information files. Then forgets the
+// notes. Names that would leave the game folder are passed over.
+void RemoveLeftovers();
+
+// The cycle ended with its working files gone: the notes are no longer needed.
+void Forget();
+
+} // namespace WorkJournal
