@@ -197,13 +197,15 @@ TEST(Corpus, OutcomesOfThisReadersRules)
         {"python/bad-crc-deflated.zip", "close:crcMismatch"},
         {"libarchive/test_read_format_zip.zip", "ok ok close:crcMismatch"},
         {"go-inline/crc32-not-streamed-corrupt.zip", "close:crcMismatch entry:crcMismatch"},
-        // No more than the declared size is delivered; the bytes delivered then fail the CRC test.
-        {"libarchive/test_read_format_zip_size_exceeds_declared_stored.zip",
-         "close:crcMismatch entry:crcMismatch"},
+        // Data that runs past the declared size is a damaged archive: a stored entry whose two
+        // sizes differ is refused when it is opened (the next entry still reads), a deflate
+        // stream that goes on past the declared size fails the read.
+        {"libarchive/test_read_format_zip_size_exceeds_declared_stored.zip", "entry:badArchive ok"},
         {"libarchive/test_read_format_zip_size_exceeds_declared_deflate.zip",
-         "close:crcMismatch entry:crcMismatch"},
-        // The encryption flag is not examined: ciphertext never passes the CRC test.
-        {"python/zipcrypto-stored.zip", "close:crcMismatch"},
+         "read:badArchive entry:crcMismatch"},
+        // The encryption flag is not examined: stored ciphertext carries its encryption header,
+        // so its two sizes differ; deflated ciphertext never inflates.
+        {"python/zipcrypto-stored.zip", "entry:badArchive"},
         {"python/zipcrypto-deflated-dd.zip", "read:corruptData"},
         // Fields that the reader does not judge.
         {"python/unsupported-version-120.zip", "ok"},          // version needed
