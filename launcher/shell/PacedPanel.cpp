@@ -2,7 +2,13 @@
 
 void PacedPanel::SetStatusText(const std::string& text)
 {
-    m_wantedText = text;
+    m_status.wanted = text;
+    Changed();
+}
+
+void PacedPanel::SetPercentText(const std::string& text)
+{
+    m_percent.wanted = text;
     Changed();
 }
 
@@ -20,8 +26,7 @@ void PacedPanel::SetTotalProgress(int percent)
 
 void PacedPanel::Changed()
 {
-    const bool waiting = (m_wantedText && m_wantedText != m_shownText) || Waiting(m_file) || Waiting(m_total);
-    if (!waiting)
+    if (!m_status.Waiting() && !m_percent.Waiting() && !m_file.Waiting() && !m_total.Waiting())
         return;
     if (!m_window || m_frame.Due()) {
         Flush();
@@ -40,19 +45,16 @@ void PacedPanel::Flush()
         ::KillTimer(m_window, kTimerId);
         m_timerRunning = false;
     }
-    // Bars first: a status text that says a step ended follows the positions that led to it.
-    if (Waiting(m_file)) {
-        m_file.shown = m_file.wanted;
-        m_display.SetFileProgress(*m_file.wanted);
-    }
-    if (Waiting(m_total)) {
-        m_total.shown = m_total.wanted;
-        m_display.SetTotalProgress(*m_total.wanted);
-    }
-    if (m_wantedText && m_wantedText != m_shownText) {
-        m_shownText = m_wantedText;
-        m_display.SetStatusText(*m_wantedText);
-    }
+    // Bars first, then the figure they add up to: a status text that says a step ended
+    // follows the positions that led to it.
+    if (const int* percent = m_file.Take())
+        m_display.SetFileProgress(*percent);
+    if (const int* percent = m_total.Take())
+        m_display.SetTotalProgress(*percent);
+    if (const std::string* text = m_percent.Take())
+        m_display.SetPercentText(*text);
+    if (const std::string* text = m_status.Take())
+        m_display.SetStatusText(*text);
 }
 
 bool PacedPanel::OnTimer(UINT_PTR id)

@@ -1,6 +1,6 @@
-// The panel's stream of positions and status texts, brought to the screen at the
-// display's pace. The patch engine sets the bars after every read and the status line
-// for every entry, thousands of times a second, and every change that reaches a control
+// The panel's stream of positions and texts, brought to the screen at the display's
+// pace. The patch engine sets the bars and the percent figure after every read and the
+// status line for every entry, thousands of times a second, and every change that reaches a control
 // is a repaint (about 1 ms for a bar under Wine). Here a change reaches the screen at
 // once when the last one is a frame old, and otherwise with the next frame: at most one
 // frame late, and the last one always, by a timer when nothing follows. A text that is
@@ -18,6 +18,7 @@
 class PanelDisplay {
 public:
     virtual void SetStatusText(const std::string& text) = 0;
+    virtual void SetPercentText(const std::string& text) = 0;
     virtual void SetFileProgress(int percent) = 0;
     virtual void SetTotalProgress(int percent) = 0;
 
@@ -39,11 +40,12 @@ public:
     void SetTimerWindow(HWND window) noexcept { m_window = window; }
 
     void SetStatusText(const std::string& text);
+    void SetPercentText(const std::string& text);
     void SetFileProgress(int percent);
     void SetTotalProgress(int percent);
 
-    // Shows every waiting change now. Called before anything else is shown (the percent
-    // figure, the buttons), so that the screen never shows a later state beside an
+    // Shows every waiting change now. Called before anything else is shown (the buttons,
+    // a message box), so that the screen never shows a later state beside an
     // earlier one.
     void Flush();
 
@@ -51,16 +53,26 @@ public:
     bool OnTimer(UINT_PTR id);
 
 private:
+    // One control's value: the last one asked for and the one on the screen.
+    template <typename Value>
     struct Shown {
-        std::optional<int> wanted, shown;
+        std::optional<Value> wanted, shown;
+        bool Waiting() const { return wanted && wanted != shown; }
+        // The value to show when it waits, marked as shown.
+        const Value* Take()
+        {
+            if (!Waiting())
+                return nullptr;
+            shown = wanted;
+            return &*shown;
+        }
     };
     void Changed();
-    static bool Waiting(const Shown& bar) { return bar.wanted && bar.wanted != bar.shown; }
 
     PanelDisplay& m_display;
     Pace m_frame{kFrameMs / 1000.0};
     HWND m_window = nullptr;
     bool m_timerRunning = false;
-    std::optional<std::string> m_wantedText, m_shownText;
-    Shown m_file, m_total;
+    Shown<std::string> m_status, m_percent;
+    Shown<int> m_file, m_total;
 };

@@ -54,16 +54,12 @@ private:
     void ReshowOptions();
     bool OnPaint();
 
-    // PatchView: the panel's display operations. The bars and the status line go at the
+    // PatchView: the panel's display operations. The bars and the texts go at the
     // display's pace; whatever else is shown first brings them up to date.
     void SetStatusText(const std::string& text) override { m_paced.SetStatusText(text); }
+    void SetPercentText(const std::string& text) override { m_paced.SetPercentText(text); }
     void SetFileProgress(int percent) override { m_paced.SetFileProgress(percent); }
     void SetTotalProgress(int percent) override { m_paced.SetTotalProgress(percent); }
-    void SetPercentText(const std::string& text) override
-    {
-        m_paced.Flush();
-        m_wndPanel.SetPercentText(text);
-    }
     void ShowPercent(bool show) override
     {
         m_paced.Flush();
@@ -87,6 +83,7 @@ private:
     public:
         explicit PanelScreen(FloatDlg3& panel) noexcept : m_panel(panel) {}
         void SetStatusText(const std::string& text) override { m_panel.SetStatusText(text); }
+        void SetPercentText(const std::string& text) override { m_panel.SetPercentText(text); }
         void SetFileProgress(int percent) override { m_panel.SetFileProgress(percent); }
         void SetTotalProgress(int percent) override { m_panel.SetTotalProgress(percent); }
 

@@ -115,11 +115,7 @@ public:
     }
     void SetFileProgress(int percent) override { m_paced.SetFileProgress(percent); }
     void SetTotalProgress(int percent) override { m_paced.SetTotalProgress(percent); }
-    void SetPercentText(const std::string& text) override
-    {
-        m_paced.Flush();
-        ::SetWindowTextA(m_label, text.c_str());
-    }
+    void SetPercentText(const std::string& text) override { m_paced.SetPercentText(text); }
 
 private:
     // What reaches the bars. Like the launcher's panel, a bar is only told a position it
@@ -128,6 +124,7 @@ private:
     public:
         explicit Screen(PanelHost& host) noexcept : m_host(host) {}
         void SetStatusText(const std::string&) override {}
+        void SetPercentText(const std::string& text) override { ::SetWindowTextA(m_host.m_label, text.c_str()); }
         void SetFileProgress(int percent) override { SetBar(m_host.m_fileBar, m_host.m_nFilePos, percent); }
         void SetTotalProgress(int percent) override { SetBar(m_host.m_totalBar, m_host.m_nTotalPos, percent); }
 

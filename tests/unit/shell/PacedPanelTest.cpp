@@ -13,10 +13,11 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-// What reached the screen, in order: "file 40", "total 7", "text Check Files..".
+// What reached the screen, in order: "file 40", "total 7", "percent   7%", "text Check Files..".
 class Screen final : public PanelDisplay {
 public:
     void SetStatusText(const std::string& text) override { shown.push_back("text " + text); }
+    void SetPercentText(const std::string& text) override { shown.push_back("percent " + text); }
     void SetFileProgress(int percent) override { shown.push_back("file " + std::to_string(percent)); }
     void SetTotalProgress(int percent) override { shown.push_back("total " + std::to_string(percent)); }
     std::vector<std::string> shown;
@@ -58,15 +59,19 @@ protected:
 
 TEST_F(PacedPanelTest, BurstReachesTheScreenAtThePaceAndItsLastPositionAlways)
 {
-    for (int percent = 0; percent <= 100; ++percent)
+    for (int percent = 0; percent <= 100; ++percent) {
         paced.SetFileProgress(percent);
+        paced.SetPercentText(std::to_string(percent) + "%");
+    }
     // The first change shows at once; the rest of a burst this fast waits for the frame.
     ASSERT_FALSE(screen.shown.empty());
     EXPECT_EQ(screen.shown.front(), "file 0");
-    EXPECT_LT(screen.shown.size(), 10u);
+    EXPECT_LT(screen.shown.size(), 20u);
 
-    const auto waited = PumpUntil([&] { return Last() == "file 100"; });
-    EXPECT_EQ(Last(), "file 100");
+    const auto waited = PumpUntil([&] { return Last() == "percent 100%"; });
+    ASSERT_GE(screen.shown.size(), 2u);
+    EXPECT_EQ(screen.shown[screen.shown.size() - 2], "file 100");
+    EXPECT_EQ(Last(), "percent 100%");
     // One frame is 16 ms; the timer may come a little late on a busy machine, never much.
     EXPECT_LT(waited, std::chrono::milliseconds(200));
 }
@@ -95,14 +100,15 @@ TEST_F(PacedPanelTest, TextAlreadyShownIsNotSetAgainAndEqualPositionsAreNotResen
     EXPECT_EQ(screen.shown.size(), shown);
 }
 
-TEST_F(PacedPanelTest, FlushShowsWhatWaitsBarsBeforeText)
+TEST_F(PacedPanelTest, FlushShowsWhatWaitsBarsBeforeTexts)
 {
     paced.SetFileProgress(1);  // shows at once, and starts the frame
     paced.SetFileProgress(99);
-    paced.SetTotalProgress(100);
     paced.SetStatusText("Start Game");
+    paced.SetPercentText("100%");
+    paced.SetTotalProgress(100);
     paced.Flush();
-    const std::vector<std::string> expected{"file 1", "file 99", "total 100", "text Start Game"};
+    const std::vector<std::string> expected{"file 1", "file 99", "total 100", "percent 100%", "text Start Game"};
     EXPECT_EQ(screen.shown, expected);
     // Nothing waits any more: the timer brings nothing later.
     PumpUntil([] { return false; }, std::chrono::milliseconds(40));
