@@ -181,23 +181,22 @@ void PatchCycle::FetchInfo()
         m_nStep = STEP_STOPPED;
         return;
     }
-    if (FetchPublishedFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize, "Cannot Open KVL.dat File!") == Fetched::quitting) {
-        m_nStep = STEP_STOPPED;
-        return;
-    }
+    const Fetched kvlDat =
+        FetchPublishedFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize, "Cannot Open KVL.dat File!");
 
     m_nLocalVersion = ReadInstalledVersion(PatchInfo::kAppliedList);
 
     // Without the published KVL.dat nothing is known of the published KVL.exe: a failed
     // fetch must not count as a version change and replace the program on every start.
-    const bool publishedKnown = ::GetFileAttributesA(PatchInfo::kFetchedKvlDat) != INVALID_FILE_ATTRIBUTES;
-    const float installed = ReadKvlVersion(PatchInfo::kInstalledKvlDat);
-    const float published = ReadKvlVersion(PatchInfo::kFetchedKvlDat);
-    if (publishedKnown && !SameKvlVersion(installed, published) && !RefreshKvlExe()) {
-        m_nStep = STEP_STOPPED;
-        return;
-    }
-    m_nStep = STEP_OPEN_VERSION;
+    // Only this fetch's outcome tells: a copy that another program holds open outlives
+    // the deletion before the fetch, and its version is an earlier run's.
+    const bool differs = kvlDat == Fetched::stored && !SameKvlVersion(ReadKvlVersion(PatchInfo::kInstalledKvlDat),
+                                                                      ReadKvlVersion(PatchInfo::kFetchedKvlDat));
+    const bool goOn = kvlDat != Fetched::quitting && (!differs || RefreshKvlExe());
+    // Compared, and installed as "KVL.dat" when the program was replaced: the copy has
+    // served, and nothing relies on it, for every start fetches it anew.
+    DeleteFileAnyway(PatchInfo::kFetchedKvlDat);
+    m_nStep = goOn ? STEP_OPEN_VERSION : STEP_STOPPED;
 }
 
 void PatchCycle::OpenVersion()

@@ -21,18 +21,18 @@ bool PatchCycle::RefreshKvlExe()
         break;
     }
     // The server is reached over plain HTTP: only a program signed by us may become the
-    // one the player starts. "tempKVL.dat" stays, so the next launch tries again.
+    // one the player starts. "KVL.dat" keeps the installed version, so the next launch,
+    // which fetches the published one again, tries again.
     if (!VerifyCodeSignature(PatchInfo::kFetchedKvlExe)) {
         DeleteFileAnyway(PatchInfo::kFetchedKvlExe);
         return true;
     }
     // Copied over, never deleted first: if the copy fails, the player keeps the old
-    // program, and the version files still disagree for the next launch.
+    // program, and "KVL.dat" its version, so the next launch finds them differing again.
+    // The fetched "tempKVL.dat" goes with the rest of step 0 (FetchInfo).
     const bool installed = CopyOverFile(PatchInfo::kFetchedKvlExe, PatchInfo::kKvlExe);
     DeleteFileAnyway(PatchInfo::kFetchedKvlExe);
-    if (installed) {
+    if (installed)
         CopyOverFile(PatchInfo::kFetchedKvlDat, PatchInfo::kInstalledKvlDat);
-        DeleteFileAnyway(PatchInfo::kFetchedKvlDat);
-    }
     return true;
 }

@@ -1,6 +1,8 @@
 // Step 0's refresh of KVL.exe against nginx: the candidates lie at "self/<kind>/KVL.exe"
 // (signed by the build, unsigned, signed with the foreign certificate), the published
-// versions at "self/dat150/KVL.dat" ("1.50") and "self/dat20/KVL.dat" ("2.0").
+// versions at "self/dat150/KVL.dat" ("1.50") and "self/dat20/KVL.dat" ("2.0"). Whatever
+// step 0 decides, it leaves no "tempKVL.dat" behind, and a copy an earlier run left is
+// never taken for the published version.
 #include <optional>
 #include <string>
 #include <vector>
@@ -21,7 +23,8 @@ struct SelfCase {
     std::optional<std::string> installedDat;  // local KVL.dat; nullopt: none
     const char* publishedDat;                 // folder below self/, or a missing one
     const char* candidate;                    // folder below self/ that holds KVL.exe
-    bool holdKvlExe;                          // another program has KVL.exe open
+    std::optional<std::string> staleDat;      // a "tempKVL.dat" an earlier run left
+    const char* held;                         // a file another program has open; nullptr: none
     bool exeFetched;
     bool replaced;
     std::vector<std::string> boxes;
@@ -46,6 +49,8 @@ TEST_P(SelfUpdateTest, Step0)
         WriteWhole("KVL.dat", *c.installedDat);
     else
         ::DeleteFileA("KVL.dat");
+    if (c.staleDat)
+        WriteWhole("tempKVL.dat", *c.staleDat);
     const std::string before = ReadWhole("KVL.dat").value_or("<none>");
 
     CycleConfig config = NginxTree("decide15");
@@ -58,8 +63,8 @@ TEST_P(SelfUpdateTest, Step0)
 
     {
         ScopedHandle held;
-        if (c.holdKvlExe) {
-            held.Reset(::CreateFileA("KVL.exe", GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        if (c.held) {
+            held.Reset(::CreateFileA(c.held, GENERIC_READ, 0, nullptr, OPEN_EXISTING, 0, nullptr));
             ASSERT_TRUE(held);
         }
         m_cycle.BeginCycle();
@@ -69,34 +74,46 @@ TEST_P(SelfUpdateTest, Step0)
     EXPECT_EQ(m_view.messages, c.boxes);
     EXPECT_EQ(NginxRequests(exeTarget) - exeRequests, c.exeFetched ? 1 : 0);
     EXPECT_FALSE(Exists("TempKVL.exe"));
+    // Compared and done with; only a copy another program holds open cannot go, and the
+    // next start's fetch deletes it once it is free.
+    EXPECT_EQ(Exists("tempKVL.dat"), c.held != nullptr && std::string(c.held) == "tempKVL.dat");
 
     const std::string published = ReadWhole(ServedFile(std::string("self\\") + c.publishedDat + "\\KVL.dat")).value_or("<none>");
     if (c.replaced) {
         EXPECT_EQ(ReadWhole("KVL.exe"), ReadWhole(ServedFile(std::string("self\\") + c.candidate + "\\KVL.exe")));
         EXPECT_EQ(ReadWhole("KVL.dat").value_or("<none>"), published);
-        EXPECT_FALSE(Exists("tempKVL.dat"));
     } else {
         EXPECT_EQ(ReadWhole("KVL.exe"), kOldExe);
         EXPECT_EQ(ReadWhole("KVL.dat").value_or("<none>"), before);
-        // Kept, so that the next launch compares again.
-        EXPECT_EQ(ReadWhole("tempKVL.dat").value_or("<none>"), published);
     }
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Candidates, SelfUpdateTest,
     ::testing::Values(
-        SelfCase{"SameNumberOtherText", "version = 1.5\r\n", "dat150", "signed", false, false, false, {}},
-        SelfCase{"SignedIsInstalled", "version = 1.5\r\n", "dat20", "signed", false, true, true, {}},
-        SelfCase{"FirstInstallGetsSigned", std::nullopt, "dat20", "signed", false, true, true, {}},
-        SelfCase{"UnsignedIsDeleted", "version = 1.5\r\n", "dat20", "unsigned", false, true, false, {}},
-        SelfCase{"ForeignSignedIsDeleted", "version = 1.5\r\n", "dat20", "foreign", false, true, false, {}},
-        SelfCase{"FailedCopyKeepsEverything", "version = 1.5\r\n", "dat20", "signed", true, true, false, {}},
-        SelfCase{"MissingProgram", "version = 1.5\r\n", "dat20", "nowhere", false, true, false,
+        SelfCase{"SameNumberOtherText", "version = 1.5\r\n", "dat150", "signed", std::nullopt, nullptr, false,
+                 false, {}},
+        SelfCase{"SignedIsInstalled", "version = 1.5\r\n", "dat20", "signed", std::nullopt, nullptr, true, true, {}},
+        SelfCase{"FirstInstallGetsSigned", std::nullopt, "dat20", "signed", std::nullopt, nullptr, true, true, {}},
+        SelfCase{"UnsignedIsDeleted", "version = 1.5\r\n", "dat20", "unsigned", std::nullopt, nullptr, true, false,
+                 {}},
+        SelfCase{"ForeignSignedIsDeleted", "version = 1.5\r\n", "dat20", "foreign", std::nullopt, nullptr, true,
+                 false, {}},
+        SelfCase{"FailedCopyKeepsEverything", "version = 1.5\r\n", "dat20", "signed", std::nullopt, "KVL.exe", true,
+                 false, {}},
+        SelfCase{"MissingProgram", "version = 1.5\r\n", "dat20", "nowhere", std::nullopt, nullptr, true, false,
                  {"Cannot Open TempKVL.exe!"}},
         // Neither version exists: both read 0.0, and nothing is fetched.
-        SelfCase{"BothVersionsMissing", std::nullopt, "nowhere", "signed", false, false, false,
-                 {"Cannot Open KVL.dat File!"}}),
+        SelfCase{"BothVersionsMissing", std::nullopt, "nowhere", "signed", std::nullopt, nullptr, false, false,
+                 {"Cannot Open KVL.dat File!"}},
+        // An earlier run's copy says another version, and this start's fetch fails: nothing
+        // is known of the published program, so none is fetched.
+        SelfCase{"StaleCopyNotServed", "version = 1.5\r\n", "nowhere", "signed", "version = 2.0\r\n", nullptr,
+                 false, false, {"Cannot Open KVL.dat File!"}},
+        // The same while another program holds the old copy open, so that it cannot be
+        // deleted before the fetch.
+        SelfCase{"HeldStaleCopyNotServed", "version = 1.5\r\n", "nowhere", "signed", "version = 2.0\r\n",
+                 "tempKVL.dat", false, false, {"Cannot Open KVL.dat File!"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
