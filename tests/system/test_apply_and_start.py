@@ -33,8 +33,9 @@ INCOMPLETE = "Download incomplete. Press File Check to try again."
 NOT_READY = "You Can Start Game After Download Complete!"
 NO_DOWNLOAD = "Can not DownloadFile!!!"
 # Files the launcher leaves only while it runs: fetched archives, entries being unpacked,
-# downloads being received.
+# downloads being received, and the copy of the published KVL.dat that step 0 compares.
 WORKING_ENDINGS = (".zip", ".kvlzip", ".kvlunzip", ".kvlpart", ".kvlcopy")
+WORKING_NAMES = {"tempKVL.dat"}
 
 # The version the launcher has applied before a run, and the one the test trees publish:
 # seven is five or more above one, so the whole list is compared.
@@ -88,7 +89,8 @@ def assert_old_version_applied(game_dir) -> None:
 
 
 def working_files(folder: Path) -> list[str]:
-    return sorted(str(p.relative_to(folder)) for p in folder.rglob("*") if p.name.endswith(WORKING_ENDINGS))
+    return sorted(str(p.relative_to(folder)) for p in folder.rglob("*")
+                  if p.name.endswith(WORKING_ENDINGS) or p.name in WORKING_NAMES)
 
 
 def local_mtime(fields) -> float:
@@ -270,11 +272,11 @@ def test_the_edge_cases_of_one_pass(driver, launcher, game_dir, tmp_path, patch_
     assert kvl.game_record(game_dir / "KVL_Release.record") is None
     outcome = {case.what: {path: content(game_dir, path) for path in case.after} for case in cases}
     assert outcome == {case.what: case.after for case in cases}
-    # Nothing was written anywhere else in the game folder either.
+    # Nothing was written anywhere else in the game folder either, and the cycle's copy of
+    # the published KVL.dat is gone although KVL.exe is current.
     after = {p.replace("\\", "/"): data for case in cases for p, data in case.after.items()}
     expected = before - {p for p, data in after.items() if data is None} | {p for p, data in after.items() if data}
-    # The cycle's copy of the published KVL.dat stays when KVL.exe is current.
-    assert files_below(game_dir.path) ^ expected == {"tempKVL.dat"}
+    assert files_below(game_dir.path) ^ expected == set()
     # A file is not in place: the next start must fetch it again.
     assert_old_version_applied(game_dir)
     for name in ("tempversion.dat", "temp.dat"):

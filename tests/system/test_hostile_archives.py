@@ -85,9 +85,9 @@ def test_one_pass_of_hostile_names_and_aliases(driver, launcher, game_dir, tmp_p
 
     assert driver.box_texts() == []
     assert {path: content(game_dir, path) for path in expected} == expected
-    # Nothing outside the game folder, nothing new inside it but what the cycle keeps.
+    # Nothing outside the game folder, nothing new inside it.
     assert sorted(p.name for p in outside.iterdir()) == around
-    assert files_below(game_dir.path) - in_folder <= {"tempKVL.dat"}
+    assert files_below(game_dir.path) - in_folder == set()
     assert working_files(game_dir.path) == []
     assert_old_version_applied(game_dir)
     assert not driver.text(panel.hwnd, PANEL_START).enabled

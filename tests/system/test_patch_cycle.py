@@ -61,7 +61,7 @@ def test_a_first_installation_runs_the_full_comparison_to_the_end(driver, launch
     assert driver.text(panel.hwnd, PANEL_START).enabled
     assert applied(game_dir, tree, "version.dat", "Version.dat")
     assert applied(game_dir, tree, "UpdateList.dat", "UpdateList.dat")
-    for working in ("tempversion.dat", "temp.dat", "TempKVL.exe"):
+    for working in ("tempversion.dat", "temp.dat", "tempKVL.dat", "TempKVL.exe"):
         assert not (game_dir / working).exists(), working
     # The folders of the listed files were made during the scan.
     for folder in ("data\\script", "data\\map", "Interface\\img"):

@@ -39,8 +39,8 @@ NO_INFO = "Cannot get the patch information. Press File Check to try again."
 INCOMPLETE = "Download incomplete. Press File Check to try again."
 NOT_PUBLISHERS = "is not the publisher's"
 # What the programs keep in the game folder besides the game.
-OWN = {"KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "Patcher.dat", "KVL.dat", "tempKVL.dat",
-       "version.dat", "UpdateList.dat", "KVLManifest.dat", "KVLManifest.sig"}
+OWN = {"KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "Patcher.dat", "KVL.dat", "version.dat",
+       "UpdateList.dat", "KVLManifest.dat", "KVLManifest.sig"}
 WORKING = (".zip", ".kvlunzip", ".kvlpart", ".kvlnew", "tempmanifest.dat", "tempmanifest.sig")
 
 
@@ -108,11 +108,11 @@ def road(driver, registry, folder: Path, status: Optional[str]) -> None:
     driver.wait_all_exit(30)
 
 
-# Not the game's: each start fetches the published KVL.dat again, and the bootstrap keeps
-# the manifest it verified (those trees change what it does not list).
+# Not the game's: the bootstrap keeps the manifest it verified (those trees change what it
+# does not list).
 # A cycle that stops for File Check keeps its fetched version file (and list) until the next
 # cycle; a cycle that ends well leaves neither.
-REFETCHED = {"tempKVL.dat", "KVLManifest.dat", "KVLManifest.sig"}
+REFETCHED = {"KVLManifest.dat", "KVLManifest.sig"}
 CYCLE_FILES = {"tempversion.dat", "temp.dat"}
 
 
