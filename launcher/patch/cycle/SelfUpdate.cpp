@@ -28,8 +28,8 @@ bool PatchCycle::RefreshKvlExe()
         return true;
     }
     // Copied over, never deleted first: if the copy fails, the player keeps the old
-    // program, and "KVL.dat" its version, so the next launch finds them differing again.
-    // The fetched "tempKVL.dat" goes with the rest of step 0 (FetchInfo).
+    // program, and "KVL.dat" its version, so the next launch finds the versions differing
+    // again. FetchInfo deletes "tempKVL.dat" once this returns.
     const bool installed = CopyOverFile(PatchInfo::kFetchedKvlExe, PatchInfo::kKvlExe);
     DeleteFileAnyway(PatchInfo::kFetchedKvlExe);
     if (installed)
