@@ -398,21 +398,11 @@ def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir
     assert working_files(game_dir.path) == []
 
 
-def with_wrong_crc(data: bytes) -> bytes:
-    """The archive with its entry's CRC-32 changed in both headers, so that only the
-    unpacked bytes can tell."""
-    raw = bytearray(data)
-    for signature, field in ((b"PK\x03\x04", 14), (b"PK\x01\x02", 16)):
-        at = raw.find(signature) + field
-        raw[at:at + 4] = bytes(b ^ 0xFF for b in raw[at:at + 4])
-    return bytes(raw)
-
-
 def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(driver, launcher, game_dir, tmp_path,
                                                                            patch_faults):
     tree = patchtree.PatchTree(tmp_path / "server")
     fields = patchtree.dos_stamp(tree.when)[0]
-    bad = tree.add("crc\\bad.txt", NEW, zip_bytes=with_wrong_crc(patchtree.archive("bad.txt", NEW, fields)))
+    bad = tree.add("crc\\bad.txt", NEW, zip_bytes=patchtree.with_wrong_crc(patchtree.archive("bad.txt", NEW, fields)))
     after = tree.add("crc\\after.txt", NEW)
     tree.publish(version=PUBLISHED)
     kvl.serve_tree(patch_faults, tree.root)
