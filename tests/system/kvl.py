@@ -128,6 +128,8 @@ PANEL_STATUS = 1024
 PANEL_FILE_BAR = 1020
 PANEL_TOTAL_BAR = 1021
 PBM_GETPOS = 0x0408
+# The status line when the information files did not arrive whole.
+NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
 
 # The persistent wineserver ends this long after the last Wine program of the session.
 SERVER_LINGER_S = 5
@@ -484,6 +486,12 @@ class GameFolder:
 
     def __truediv__(self, relative: str) -> Path:
         return self.path / relative
+
+    def assert_info_from(self, info: Path) -> None:
+        """The version file and update list in the folder are those of the information
+        folder `info`: what a pass that reached the published tree leaves."""
+        assert (self / "version.dat").read_bytes() == (info / "Version.dat").read_bytes()
+        assert (self / "UpdateList.dat").read_bytes() == (info / "UpdateList.dat").read_bytes()
 
 
 # ---------------------------------------------------------------------------------------

@@ -153,8 +153,7 @@ def test_a_whole_cycle_installs_the_published_tree_and_the_next_start_only_check
              if content(game_dir, item.local_path) != item.data
              or os.stat(on_disk(game_dir, item.local_path)).st_mtime != local_mtime(item.stamp_fields)]
     assert wrong == []
-    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
-    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    game_dir.assert_info_from(tree.info)
     assert working_files(game_dir.path) == []
     for name in ("tempversion.dat", "temp.dat"):
         assert not (game_dir / name).exists(), name
@@ -303,8 +302,7 @@ def test_file_check_fetches_a_file_that_was_not_put_in_place(driver, launcher, g
     wait_status(driver, panel, COMPLETE)
     assert [t for t in nginx_requests(server)[first_pass:] if t.endswith(".zip")] == [archive_target(broken)]
     assert content(game_dir, broken.local_path) == NEW
-    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
-    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    game_dir.assert_info_from(tree.info)
     assert driver.box_texts() == []
 
 
