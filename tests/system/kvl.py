@@ -89,6 +89,7 @@ from typing import Any, Callable, Optional, Union
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 import display  # noqa: E402
+import wine_env  # noqa: E402
 BUILD_WIN = Path(os.environ.get("KVL_BUILD_WIN", ROOT / "build" / "win"))
 STAGE = Path(os.environ.get("KVL_STAGE", ROOT / "build" / "stage"))
 DRIVER_DIR = BUILD_WIN / "tests" / "driver"
@@ -338,12 +339,7 @@ class WineSession:
 
     def __init__(self, prefix: Path = WINEPREFIX):
         self.prefix = Path(prefix)
-        self.env = dict(os.environ)
-        self.env.update({
-            "WINEPREFIX": str(self.prefix),
-            "WINEDEBUG": "-all",
-            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-        })
+        self.env = wine_env.environment(self.prefix)
         self._xvfb: Optional[display.Xvfb] = None
         self._server: Optional[subprocess.Popen] = None
 
