@@ -12,7 +12,10 @@
 
 #include <cerrno>
 #include <memory>
+#include <string_view>
 #include <vector>
+
+#include "common/text/ListText.h"
 
 extern char** environ;
 
@@ -22,25 +25,6 @@ std::string Absolute(const std::string& path)
 {
     const std::unique_ptr<char, decltype(&::free)> full(::realpath(path.c_str(), nullptr), &::free);
     return full ? std::string(full.get()) : std::string();
-}
-
-// The ";"-separated thumbprints, blanks around them dropped.
-std::vector<std::string> Thumbprints(const std::string& list)
-{
-    std::vector<std::string> result;
-    std::size_t start = 0;
-    while (start <= list.size()) {
-        std::size_t end = list.find(';', start);
-        if (end == std::string::npos)
-            end = list.size();
-        std::string item = list.substr(start, end - start);
-        const std::size_t first = item.find_first_not_of(" \t");
-        const std::size_t last = item.find_last_not_of(" \t");
-        if (first != std::string::npos)
-            result.push_back(item.substr(first, last - first + 1));
-        start = end + 1;
-    }
-    return result;
 }
 
 // Exit code of the command, or -1 when it could not be run.
@@ -72,16 +56,16 @@ std::string CheckProgramSignature(const std::string& path, const SigningTrust& t
 {
     if (trust.caFile.empty())
         return "no signing CA was given to check its signature against";
-    const std::vector<std::string> signers = Thumbprints(trust.signers);
+    const std::vector<std::string_view> signers = ListEntries(trust.signers);
     if (signers.empty())
         return "no accepted signer was given to check its signature against";
     const std::string file = Absolute(path);
     const std::string ca = Absolute(trust.caFile);
     if (file.empty() || ca.empty())
         return ca.empty() ? "the signing CA \"" + trust.caFile + "\" is missing" : "it is missing";
-    for (const std::string& signer : signers) {
+    for (const std::string_view signer : signers) {
         const int result = Run({"osslsigncode", "verify", "-in", file, "-CAfile", ca, "-ignore-cdp",
-                                "-require-leaf-hash", "sha256:" + signer});
+                                "-require-leaf-hash", "sha256:" + std::string(signer)});
         if (result < 0)
             return "osslsigncode, which checks signatures, cannot be run";
         if (result == 0)

@@ -2,9 +2,41 @@
 #include <memory>
 
 #include "framework/CFile.h"
+#include "publisher/PublishError.h"
 #include "publisher/TreeFiles.h"
+#include "publisher/TreeFolderItems.h"
 
 namespace TreeFiles {
+
+namespace {
+
+void Walk(const std::string& root, const std::string& relative, std::vector<BuildFile>& files)
+{
+    const std::string folder = relative.empty() ? root : root + "/" + relative;
+    ForEachItem(folder, [&](FolderItem& item) {
+        const std::string rel = relative.empty() ? item.name : relative + "/" + item.name;
+        switch (item.kind) {
+        case FolderItem::Kind::Folder:
+            Walk(root, rel, files);
+            break;
+        case FolderItem::Kind::File:
+            item.file.path = rel;
+            files.push_back(std::move(item.file));
+            break;
+        case FolderItem::Kind::Refused:
+            throw PublishError("Cannot publish \"" + rel + "\": " + item.refusal);
+        }
+    });
+}
+
+}  // namespace
+
+std::vector<BuildFile> ListFiles(const std::string& root)
+{
+    std::vector<BuildFile> files;
+    Walk(root, "", files);
+    return files;
+}
 
 void CopyBytes(const std::string& from, const std::string& to)
 {

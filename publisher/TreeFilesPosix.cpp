@@ -1,5 +1,6 @@
 // The tree operations on the host: POSIX calls on byte paths.
 #include "publisher/TreeFiles.h"
+#include "publisher/TreeFolderItems.h"
 
 #include <dirent.h>
 #include <fcntl.h>
@@ -28,51 +29,45 @@ struct DirCloser {
 };
 using ScopedDir = std::unique_ptr<DIR, DirCloser>;
 
-void Walk(const std::string& root, const std::string& relative, std::vector<BuildFile>& files)
+}  // namespace
+
+void ForEachItem(const std::string& folder, const std::function<void(FolderItem&)>& visit)
 {
-    const std::string folder = relative.empty() ? root : root + "/" + relative;
     const ScopedDir dir(::opendir(folder.c_str()));
     if (!dir)
         Fail("read the folder", folder);
     errno = 0;
-    while (const dirent* item = ::readdir(dir.get())) {
-        const std::string name = item->d_name;
-        if (name == "." || name == "..")
+    while (const dirent* entry = ::readdir(dir.get())) {
+        FolderItem item;
+        item.name = entry->d_name;
+        if (item.name == "." || item.name == "..")
             continue;
-        const std::string rel = relative.empty() ? name : relative + "/" + name;
-        const std::string path = root + "/" + rel;
+        const std::string path = folder + "/" + item.name;
         struct stat link {};
         struct stat info {};
         if (::lstat(path.c_str(), &link) != 0 || ::stat(path.c_str(), &info) != 0)
             Fail("read", path);
         if (S_ISDIR(info.st_mode)) {
-            if (S_ISLNK(link.st_mode))
-                throw PublishError("Cannot publish \"" + rel + "\": it is a link to a folder.");
-            Walk(root, rel, files);
+            item.kind = FolderItem::Kind::Folder;
+            if (S_ISLNK(link.st_mode)) {
+                item.kind = FolderItem::Kind::Refused;
+                item.refusal = "it is a link to a folder.";
+            }
         } else if (S_ISREG(info.st_mode)) {
-            BuildFile file;
-            file.path = rel;
-            file.size = static_cast<std::uint64_t>(info.st_size);
-            file.mtime = static_cast<std::int64_t>(info.st_mtim.tv_sec);
+            item.file.size = static_cast<std::uint64_t>(info.st_size);
+            item.file.mtime = static_cast<std::int64_t>(info.st_mtim.tv_sec);
             // The owner's write permission stands for the read-only attribute.
-            file.attributes = (info.st_mode & S_IWUSR) ? kAttributeArchive : kAttributeReadOnly | kAttributeArchive;
-            files.push_back(std::move(file));
+            item.file.attributes =
+                (info.st_mode & S_IWUSR) ? kAttributeArchive : kAttributeReadOnly | kAttributeArchive;
         } else {
-            throw PublishError("Cannot publish \"" + rel + "\": it is no file.");
+            item.kind = FolderItem::Kind::Refused;
+            item.refusal = "it is no file.";
         }
+        visit(item);
         errno = 0;
     }
     if (errno != 0)
         Fail("read the folder", folder);
-}
-
-}  // namespace
-
-std::vector<BuildFile> ListFiles(const std::string& root)
-{
-    std::vector<BuildFile> files;
-    Walk(root, "", files);
-    return files;
 }
 
 bool Exists(const std::string& path)

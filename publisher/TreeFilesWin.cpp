@@ -1,6 +1,7 @@
 // The tree operations on Windows: the ANSI file functions, as the framework's file class
 // uses them.
 #include "publisher/TreeFiles.h"
+#include "publisher/TreeFolderItems.h"
 
 #include <windows.h>
 
@@ -29,9 +30,15 @@ std::uint64_t Ticks(const FILETIME& time)
     return std::uint64_t(time.dwHighDateTime) << 32 | time.dwLowDateTime;
 }
 
-void Walk(const std::string& root, const std::string& relative, std::vector<BuildFile>& files)
+DWORD Attributes(const std::string& path)
 {
-    const std::string folder = relative.empty() ? root : root + "/" + relative;
+    return ::GetFileAttributesA(path.c_str());
+}
+
+}  // namespace
+
+void ForEachItem(const std::string& folder, const std::function<void(FolderItem&)>& visit)
+{
     WIN32_FIND_DATAA found{};
     ScopedFindHandle search(::FindFirstFileA((folder + "/*").c_str(), &found));
     if (!search) {
@@ -40,39 +47,24 @@ void Walk(const std::string& root, const std::string& relative, std::vector<Buil
         Fail("read the folder", folder);
     }
     do {
-        const std::string name = found.cFileName;
-        if (name == "." || name == "..")
+        FolderItem item;
+        item.name = found.cFileName;
+        if (item.name == "." || item.name == "..")
             continue;
-        const std::string rel = relative.empty() ? name : relative + "/" + name;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT)
-            throw PublishError("Cannot publish \"" + rel + "\": it is a link.");
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            Walk(root, rel, files);
-            continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+            item.kind = FolderItem::Kind::Refused;
+            item.refusal = "it is a link.";
+        } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            item.kind = FolderItem::Kind::Folder;
+        } else {
+            item.file.size = std::uint64_t(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
+            item.file.mtime = CTimeFromFileTime(Ticks(found.ftLastWriteTime)).GetTime();
+            item.file.attributes = found.dwFileAttributes;
         }
-        BuildFile file;
-        file.path = rel;
-        file.size = std::uint64_t(found.nFileSizeHigh) << 32 | found.nFileSizeLow;
-        file.mtime = CTimeFromFileTime(Ticks(found.ftLastWriteTime)).GetTime();
-        file.attributes = found.dwFileAttributes;
-        files.push_back(std::move(file));
+        visit(item);
     } while (::FindNextFileA(search.Get(), &found));
     if (::GetLastError() != ERROR_NO_MORE_FILES)
         Fail("read the folder", folder);
-}
-
-DWORD Attributes(const std::string& path)
-{
-    return ::GetFileAttributesA(path.c_str());
-}
-
-}  // namespace
-
-std::vector<BuildFile> ListFiles(const std::string& root)
-{
-    std::vector<BuildFile> files;
-    Walk(root, "", files);
-    return files;
 }
 
 bool Exists(const std::string& path)

@@ -7,24 +7,18 @@
 #include <vector>
 
 #include "framework/CFile.h"
+#include "launcher/patch/zip/ZipFormat.h"
 #include "publisher/PublishError.h"
 
 namespace {
 
+using namespace ZipFormat;
+
 constexpr unsigned kPiece = 64 * 1024;
-constexpr std::uint32_t kLocalSignature = 0x04034B50;
-constexpr std::uint32_t kCentralSignature = 0x02014B50;
-constexpr std::uint32_t kEndSignature = 0x06054B50;
-constexpr std::size_t kLocalHeaderSize = 30;
-constexpr std::size_t kCentralRecordSize = 46;
-constexpr std::size_t kEndRecordSize = 22;
-constexpr std::uint64_t kCrcOffset = 14;  // where the local header's CRC and sizes lie
 // Made by version 2.0 on MS-DOS, so that the external attributes are DOS attributes.
 constexpr std::uint16_t kMadeBy = 20;
 constexpr std::uint16_t kNeedsDeflate = 20;
 constexpr std::uint16_t kNeedsStored = 10;
-constexpr std::uint16_t kDeflated = 8;
-constexpr std::uint16_t kStored = 0;
 
 // Little-endian fields, appended to a record under construction.
 class Record {
@@ -57,7 +51,7 @@ struct EntryFields {
 Record LocalHeader(const ArchiveSource& source, const EntryFields& entry)
 {
     Record r;
-    r.U32(kLocalSignature).U16(entry.method == kDeflated ? kNeedsDeflate : kNeedsStored).U16(0).U16(entry.method);
+    r.U32(kLocalHeaderSignature).U16(entry.method == kDeflated ? kNeedsDeflate : kNeedsStored).U16(0).U16(entry.method);
     r.U32(source.dosDateTime).U32(entry.crc).U32(entry.compressedSize).U32(entry.size);
     r.U16(static_cast<std::uint32_t>(source.storedName.size())).U16(0).Bytes(source.storedName);
     return r;
@@ -136,7 +130,7 @@ ArchiveFacts ZipWriter::Write(const ArchiveSource& source, const std::string& ar
         entry.crc = static_cast<std::uint32_t>(crc);
         entry.compressedSize = static_cast<std::uint32_t>(written);
         const Record sizes = Record().U32(entry.crc).U32(entry.compressedSize).U32(entry.size);
-        archive.Seek(static_cast<std::int64_t>(kCrcOffset), CFile::begin);
+        archive.Seek(static_cast<std::int64_t>(kLocalCrcOffset), CFile::begin);
         sizes.WriteTo(archive);
         archive.Seek(0, CFile::end);
     } else {
@@ -162,7 +156,7 @@ ArchiveFacts ZipWriter::Write(const ArchiveSource& source, const std::string& ar
         if (read != source.size)
             FailChanged(source);
         entry.crc = static_cast<std::uint32_t>(crc);
-        archive.Seek(static_cast<std::int64_t>(kCrcOffset), CFile::begin);
+        archive.Seek(static_cast<std::int64_t>(kLocalCrcOffset), CFile::begin);
         Record().U32(entry.crc).WriteTo(archive);
         archive.Seek(0, CFile::end);
     }
@@ -170,13 +164,13 @@ ArchiveFacts ZipWriter::Write(const ArchiveSource& source, const std::string& ar
     const auto directoryOffset =
         static_cast<std::uint32_t>(kLocalHeaderSize + source.storedName.size() + entry.compressedSize);
     Record central;
-    central.U32(kCentralSignature).U16(kMadeBy).U16(entry.method == kDeflated ? kNeedsDeflate : kNeedsStored);
+    central.U32(kCentralRecordSignature).U16(kMadeBy).U16(entry.method == kDeflated ? kNeedsDeflate : kNeedsStored);
     central.U16(0).U16(entry.method).U32(source.dosDateTime).U32(entry.crc).U32(entry.compressedSize).U32(entry.size);
     central.U16(static_cast<std::uint32_t>(source.storedName.size())).U16(0).U16(0).U16(0).U16(0);
     central.U32(source.attributes).U32(0).Bytes(source.storedName);
     central.WriteTo(archive);
     const auto directorySize = static_cast<std::uint32_t>(kCentralRecordSize + source.storedName.size());
-    Record().U32(kEndSignature).U16(0).U16(0).U16(1).U16(1).U32(directorySize).U32(directoryOffset).U16(0).WriteTo(archive);
+    Record().U32(kEndRecordSignature).U16(0).U16(0).U16(1).U16(1).U32(directorySize).U32(directoryOffset).U16(0).WriteTo(archive);
     archive.Close();
 
     return {directoryOffset + directorySize + static_cast<std::uint32_t>(kEndRecordSize), entry.crc, deflated};

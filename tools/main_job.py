@@ -29,6 +29,7 @@ import display  # noqa: E402
 import patchtree  # noqa: E402
 import publish  # noqa: E402
 import sample_game  # noqa: E402
+import wine_env  # noqa: E402
 from nginx import Nginx  # noqa: E402
 
 BUILD = TOP / "build"
@@ -116,9 +117,7 @@ def main():
     extra = {"KVL_Release.exe": STAND_IN_GAME.read_bytes()} if STAND_IN_GAME.exists() else {}
     (RUN / "server").mkdir(parents=True)
 
-    env = dict(os.environ)
-    env.update(WINEPREFIX=str(RUN / "wineprefix"), WINEDEBUG="-all",
-               WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d")
+    env = wine_env.environment(RUN / "wineprefix")
     korean_locale(env)
     xvfb = compositor = None
     if not env.get("DISPLAY"):

@@ -7,6 +7,7 @@ Used by the main job (a sample tree) and by the system tests (trees made to meas
     tree.add("data\\script\\quest.txt", b"...")  # a game file, listed under the server folder
     tree.publish(version=17)                     # Version.dat, UpdateList.dat, archives
     archive_of([(name, data), ...], fields)      # an archive made to measure, for add(zip_bytes=)
+    with_sizes(zip_bytes, ...), with_wrong_crc(zip_bytes)   # archives that lie about their entry
 
 Entry lines carry the path from column 0 and "size download-size time" from column 150.
 The time of an entry is its archive entry's DOS date and time read as UTC; the launcher
@@ -103,6 +104,16 @@ def with_sizes(data: bytes, compressed: int | None = None, uncompressed: int | N
         if value is not None:
             for at in fields:
                 raw[at:at + 4] = value.to_bytes(4, "little")
+    return bytes(raw)
+
+
+def with_wrong_crc(data: bytes) -> bytes:
+    """The archive with its first entry's CRC-32 changed in both headers, so that only the
+    unpacked bytes can tell."""
+    raw = bytearray(data)
+    for signature, field in ((b"PK\x03\x04", 14), (b"PK\x01\x02", 16)):
+        at = raw.find(signature) + field
+        raw[at:at + 4] = bytes(b ^ 0xFF for b in raw[at:at + 4])
     return bytes(raw)
 
 

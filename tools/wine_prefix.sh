@@ -5,8 +5,8 @@
 # Safe to call from many processes at once: they wait on one lock.
 set -euo pipefail
 prefix=$1
-export WINEPREFIX="$prefix" WINEDEBUG="${WINEDEBUG:--all}"
-export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+export WINEPREFIX="$prefix"
+source "$(dirname "$0")/wine_env.sh"
 [ -f "$prefix/.kvl-ready" ] && exit 0
 mkdir -p "$(dirname "$prefix")"
 exec 9>"$prefix.lock"

@@ -1,5 +1,7 @@
 #include "common/http/SignerList.h"
 
+#include "common/text/ListText.h"
+
 namespace {
 char LowerAscii(char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; }
 
@@ -11,15 +13,6 @@ bool EqualNoCase(std::string_view a, std::string_view b)
         if (LowerAscii(a[i]) != LowerAscii(b[i]))
             return false;
     return true;
-}
-
-std::string_view TrimBlanks(std::string_view s)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
 }
 }
 
@@ -40,14 +33,8 @@ bool IsListedSigner(std::string_view thumbprint, std::string_view list)
     thumbprint = TrimBlanks(thumbprint);
     if (thumbprint.empty())
         return false;
-    while (!list.empty()) {
-        const auto end = list.find(';');
-        const std::string_view entry = TrimBlanks(list.substr(0, end));
-        if (!entry.empty() && EqualNoCase(entry, thumbprint))
+    for (const std::string_view entry : ListEntries(list))
+        if (EqualNoCase(entry, thumbprint))
             return true;
-        if (end == std::string_view::npos)
-            break;
-        list.remove_prefix(end + 1);
-    }
     return false;
 }

@@ -3,6 +3,7 @@
 #include <string>
 
 #include "common/signed/Sha256Digest.h"
+#include "common/text/ListText.h"
 
 namespace {
 
@@ -10,15 +11,6 @@ namespace {
 // id-ecPublicKey with prime256v1, then the bit string of an uncompressed point, 04);
 // only the 64 bytes of the point follow.
 constexpr std::string_view kP256KeyPrefix = "3059301306072a8648ce3d020106082a8648ce3d03010703420004";
-
-std::string_view Trim(std::string_view s)
-{
-    constexpr std::string_view blanks = " \t\r\n";
-    const auto first = s.find_first_not_of(blanks);
-    if (first == std::string_view::npos)
-        return {};
-    return s.substr(first, s.find_last_not_of(blanks) - first + 1);
-}
 
 bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 {
@@ -39,16 +31,11 @@ bool StartsWithNoCase(std::string_view s, std::string_view prefix)
 std::vector<EcPublicKey> ParsePublisherKeys(std::string_view list)
 {
     std::vector<EcPublicKey> keys;
-    while (!list.empty()) {
-        const auto end = list.find(';');
-        const std::string_view entry = Trim(list.substr(0, end));
+    for (const std::string_view entry : ListEntries(list)) {
         EcPublicKey key{};
         if (StartsWithNoCase(entry, kP256KeyPrefix) &&
             DecodeHex(entry.substr(kP256KeyPrefix.size()), key.data(), key.size()))
             keys.push_back(key);
-        if (end == std::string_view::npos)
-            break;
-        list.remove_prefix(end + 1);
     }
     return keys;
 }

@@ -8,7 +8,9 @@ import sys
 
 import pytest
 
-import kvl
+# kvl.py holds assertions of its own (the game folder's); they report as a test's do.
+pytest.register_assert_rewrite("kvl")
+import kvl  # noqa: E402
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 sys.path.insert(0, str(kvl.ROOT / "tools" / "servers"))

@@ -89,6 +89,7 @@ from typing import Any, Callable, Optional, Union
 ROOT = Path(__file__).resolve().parents[2]
 sys.path.insert(0, str(ROOT / "tools"))
 import display  # noqa: E402
+import wine_env  # noqa: E402
 BUILD_WIN = Path(os.environ.get("KVL_BUILD_WIN", ROOT / "build" / "win"))
 STAGE = Path(os.environ.get("KVL_STAGE", ROOT / "build" / "stage"))
 DRIVER_DIR = BUILD_WIN / "tests" / "driver"
@@ -128,6 +129,8 @@ PANEL_STATUS = 1024
 PANEL_FILE_BAR = 1020
 PANEL_TOTAL_BAR = 1021
 PBM_GETPOS = 0x0408
+# The status line when the information files did not arrive whole.
+NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
 
 # The persistent wineserver ends this long after the last Wine program of the session.
 SERVER_LINGER_S = 5
@@ -336,12 +339,7 @@ class WineSession:
 
     def __init__(self, prefix: Path = WINEPREFIX):
         self.prefix = Path(prefix)
-        self.env = dict(os.environ)
-        self.env.update({
-            "WINEPREFIX": str(self.prefix),
-            "WINEDEBUG": "-all",
-            "WINEDLLOVERRIDES": "mscoree,mshtml=;winemenubuilder.exe=d",
-        })
+        self.env = wine_env.environment(self.prefix)
         self._xvfb: Optional[display.Xvfb] = None
         self._server: Optional[subprocess.Popen] = None
 
@@ -484,6 +482,12 @@ class GameFolder:
 
     def __truediv__(self, relative: str) -> Path:
         return self.path / relative
+
+    def assert_info_from(self, info: Path) -> None:
+        """The version file and update list in the folder are those of the information
+        folder `info`: what a pass that reached the published tree leaves."""
+        assert (self / "version.dat").read_bytes() == (info / "Version.dat").read_bytes()
+        assert (self / "UpdateList.dat").read_bytes() == (info / "UpdateList.dat").read_bytes()
 
 
 # ---------------------------------------------------------------------------------------

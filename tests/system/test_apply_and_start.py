@@ -155,8 +155,7 @@ def test_a_whole_cycle_installs_the_published_tree_and_the_next_start_only_check
              if content(game_dir, item.local_path) != item.data
              or os.stat(on_disk(game_dir, item.local_path)).st_mtime != local_mtime(item.stamp_fields)]
     assert wrong == []
-    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
-    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    game_dir.assert_info_from(tree.info)
     assert working_files(game_dir.path) == []
     for name in ("tempversion.dat", "temp.dat"):
         assert not (game_dir / name).exists(), name
@@ -305,8 +304,7 @@ def test_file_check_fetches_a_file_that_was_not_put_in_place(driver, launcher, g
     wait_status(driver, panel, COMPLETE)
     assert [t for t in nginx_requests(server)[first_pass:] if t.endswith(".zip")] == [archive_target(broken)]
     assert content(game_dir, broken.local_path) == NEW
-    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
-    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    game_dir.assert_info_from(tree.info)
     assert driver.box_texts() == []
 
 
@@ -400,21 +398,11 @@ def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir
     assert working_files(game_dir.path) == []
 
 
-def with_wrong_crc(data: bytes) -> bytes:
-    """The archive with its entry's CRC-32 changed in both headers, so that only the
-    unpacked bytes can tell."""
-    raw = bytearray(data)
-    for signature, field in ((b"PK\x03\x04", 14), (b"PK\x01\x02", 16)):
-        at = raw.find(signature) + field
-        raw[at:at + 4] = bytes(b ^ 0xFF for b in raw[at:at + 4])
-    return bytes(raw)
-
-
 def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(driver, launcher, game_dir, tmp_path,
                                                                            patch_faults):
     tree = patchtree.PatchTree(tmp_path / "server")
     fields = patchtree.dos_stamp(tree.when)[0]
-    bad = tree.add("crc\\bad.txt", NEW, zip_bytes=with_wrong_crc(patchtree.archive("bad.txt", NEW, fields)))
+    bad = tree.add("crc\\bad.txt", NEW, zip_bytes=patchtree.with_wrong_crc(patchtree.archive("bad.txt", NEW, fields)))
     after = tree.add("crc\\after.txt", NEW)
     tree.publish(version=PUBLISHED)
     kvl.serve_tree(patch_faults, tree.root)

@@ -6,7 +6,7 @@ catches up."""
 import pytest
 
 import kvl
-from kvl import PANEL_FILECHECK, PANEL_START, PANEL_STATUS, WM_CLOSE
+from kvl import NO_PATCH_INFO, PANEL_FILECHECK, PANEL_START, PANEL_STATUS, WM_CLOSE
 from test_apply_and_start import (COMPLETE, INFO, PUBLISHED, assert_old_version_applied, content,
                                   installed_before, start, wait_status, working_files)
 
@@ -14,7 +14,6 @@ import patchtree
 
 OLD = b"the installed content\r\n"
 NEW = b"the published content\r\n" * 20
-NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
 BAD_LIST = "Cannot Open Update List File!"
 OTHER_VERSION = "The update list does not match the version file!"
 BAD_VERSION = "Cannot Open version File!"
@@ -77,8 +76,7 @@ def test_a_bad_information_file_applies_nothing(driver, launcher, game_dir, tmp_
     driver.click(panel.hwnd, PANEL_FILECHECK)
     wait_status(driver, panel, COMPLETE)
     assert content(game_dir, item.local_path) == NEW
-    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
-    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    game_dir.assert_info_from(tree.info)
     assert driver.text(panel.hwnd, PANEL_START).enabled
     for fetched in ("temp.dat", "tempversion.dat"):
         assert not (game_dir / fetched).exists(), fetched

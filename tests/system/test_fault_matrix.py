@@ -9,7 +9,7 @@ import time
 import pytest
 
 import kvl
-from kvl import MAIN_START, PANEL_FILECHECK, PANEL_START, WM_CLOSE, WM_NULL
+from kvl import MAIN_START, NO_PATCH_INFO, PANEL_FILECHECK, PANEL_START, WM_CLOSE, WM_NULL
 from test_apply_and_start import (COMPLETE, INCOMPLETE, INFO, NO_DOWNLOAD, NOT_READY, PUBLISHED, archive_target,
                                   assert_old_version_applied, content, installed_before, start, wait_status,
                                   working_files)
@@ -91,13 +91,11 @@ def test_a_fault_at_the_archive_fetch(driver, launcher, game_dir, tmp_path, patc
     _, main, panel = start(driver, launcher)
     wait_status(driver, panel, COMPLETE)
     assert content(game_dir, item.local_path) == NEW
-    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
-    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    game_dir.assert_info_from(tree.info)
     assert working_files(game_dir.path) == []
     assert driver.text(panel.hwnd, PANEL_START).enabled
 
 
-NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
 OLD_PROGRAM = b"the installed KVL.exe"
 
 # Per information fetch point: does the game need it (a failure leaves the launcher not
@@ -154,8 +152,7 @@ def test_a_fault_at_an_information_fetch(driver, launcher, stage, game_dir, tmp_
     _, main, panel = start(driver, launcher)
     wait_status(driver, panel, lambda t: t in (COMPLETE, "Start Game"), timeout=60)
     assert content(game_dir, item.local_path) == NEW
-    assert (game_dir / "version.dat").read_bytes() == (tree.info / "Version.dat").read_bytes()
-    assert (game_dir / "UpdateList.dat").read_bytes() == (tree.info / "UpdateList.dat").read_bytes()
+    game_dir.assert_info_from(tree.info)
     if point == "KVL.exe":
         assert (game_dir / "KVL.exe").read_bytes() == (tree.info / "KVL.exe").read_bytes()
         assert (game_dir / "KVL.dat").read_bytes() == (tree.info / "KVL.dat").read_bytes()

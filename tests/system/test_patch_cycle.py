@@ -7,13 +7,12 @@ import sys
 import pytest
 
 import kvl
-from kvl import PANEL_FILECHECK, PANEL_START, PANEL_STATUS
+from kvl import NO_PATCH_INFO, PANEL_FILECHECK, PANEL_START, PANEL_STATUS
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 import patchtree  # noqa: E402
 
 FINISHED = ("Download Complete!", "Start Game")
-NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
 INFO = f"/{patchtree.BASE}/Patchinfo"
 
 

@@ -24,6 +24,7 @@ import kvl
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 import publish  # noqa: E402
 import sample_game  # noqa: E402
+import wine_env  # noqa: E402
 
 BASE = "KVLClientPatch/LIVE1"
 INFO = BASE + "/Patchinfo"
@@ -282,8 +283,7 @@ def test_the_windows_build_writes_the_same_tree(tmp_path, prefix, unix_locales):
         pytest.skip("wine is not installed; run ./kvl build")
     build = sample_game.write_build(tmp_path / "build", 1)
     publish.run(tmp_path / "host", build, 1, prefix)
-    env = {**os.environ, "WINEPREFIX": str(kvl.WINEPREFIX), "WINEDEBUG": "-all", "LC_ALL": "ko_KR.UTF-8",
-           "LOCPATH": str(unix_locales)}
+    env = {**wine_env.environment(kvl.WINEPREFIX), "LC_ALL": "ko_KR.UTF-8", "LOCPATH": str(unix_locales)}
     result = subprocess.run(["wine", str(exe), "--tree", kvl.winpath(tmp_path / "win"), "--build", kvl.winpath(build),
                              "--version", "1", "--launcher", kvl.winpath(prefix)],
                             env=env, capture_output=True, text=True, timeout=300)

@@ -46,7 +46,7 @@ void PatchCycle::ApplyUpdates()
         // a run ended part-way leaves nothing that a later start does not remove, and no
         // game file, one whose name ends in ".zip" included, is ever taken for it.
         const std::string archivePath = localPath + WorkJournal::kArchiveSuffix;
-        WorkJournal::RecordListedFile(localPath);
+        m_journal.RecordListedFile(localPath);
 
         m_view.SetStatusText(StatusPath(localPath));
         // An archive left behind by an earlier run is not this run's; it must not be
@@ -56,7 +56,7 @@ void PatchCycle::ApplyUpdates()
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
             m_view.ShowMessage("Can not DownloadFile!!!");
-            WorkJournal::RemoveLeftovers();
+            m_journal.RemoveLeftovers();
             AwaitRetry();
             return;
         }
@@ -72,7 +72,7 @@ void PatchCycle::ApplyUpdates()
             if (!published || !AcceptPublished(TreeName(address), archivePath)) {
                 if (!published && m_published.HoldsManifest())
                     m_view.ShowMessage(NotPublishedMessage(fileName));
-                WorkJournal::RemoveLeftovers();
+                m_journal.RemoveLeftovers();
                 m_view.SetStatusText(kIncomplete);
                 AwaitRetry();
                 return;
@@ -103,7 +103,7 @@ void PatchCycle::ApplyUpdates()
 void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
 {
     // Every working file of the pass is gone, or goes now.
-    WorkJournal::RemoveLeftovers();
+    m_journal.RemoveLeftovers();
     if (quitting || incomplete) {
         // The applied version file and list stay the old ones: after a quit the files
         // were not all handled, after a failed file one of them is not in place.

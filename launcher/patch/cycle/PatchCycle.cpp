@@ -95,7 +95,7 @@ void PatchCycle::BeginRecheck()
 void PatchCycle::ResetCycleState()
 {
     // What a run ended part-way left is not this cycle's.
-    WorkJournal::RemoveLeftovers();
+    m_journal.RemoveLeftovers();
     m_oldArchives.Reset();
     m_nOpenFailures = 0;
     m_bListFetched = false;
@@ -160,7 +160,7 @@ void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
 
 void PatchCycle::EndAfterError()
 {
-    WorkJournal::RemoveLeftovers();
+    m_journal.RemoveLeftovers();
     m_nStep = STEP_STOPPED;
     AwaitRetry();
 }

@@ -19,6 +19,7 @@
 #include "launcher/patch/cycle/CycleConfig.h"
 #include "launcher/patch/cycle/PatchView.h"
 #include "launcher/patch/cycle/OldArchiveSweep.h"
+#include "launcher/patch/cycle/WorkJournal.h"
 #include "launcher/patch/info/CUpdateEntry.h"
 #include "launcher/patch/info/UpdateFileList.h"
 
@@ -188,6 +189,7 @@ private:
     CStdioFile m_fileList;
 
     CHTTPDown m_download;
+    WorkJournal m_journal;
     std::string m_strHost;
     std::string m_strRegKey;
     std::string m_strBasePath;

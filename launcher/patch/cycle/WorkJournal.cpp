@@ -33,24 +33,30 @@ bool OursToDelete(const std::string& path)
 
 } // namespace
 
-namespace WorkJournal {
-
-void RecordListedFile(const std::string& localPath)
+void WorkJournal::RecordListedFile(const std::string& localPath)
 {
     const std::string archive = localPath + kArchiveSuffix;
     const std::string lines =
         archive + "\n" + archive + StagedFile::kSuffix + "\n" + localPath + kUnpackPartSuffix + "\n";
-    ScopedHandle journal(::CreateFileA(kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                       nullptr));
-    if (!journal)
+    if (!m_journal)
+        m_journal.Reset(::CreateFileA(kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
+                                      nullptr));
+    if (!m_journal)
         return;
     DWORD written = 0;
-    ::WriteFile(journal.Get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr);
-    ::FlushFileBuffers(journal.Get());
+    if (!::WriteFile(m_journal.Get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) ||
+        written != lines.size()) {
+        // A journal that cannot be written is opened afresh for the next note.
+        m_journal.Reset();
+        return;
+    }
+    ::FlushFileBuffers(m_journal.Get());
 }
 
-void RemoveLeftovers()
+void WorkJournal::RemoveLeftovers()
 {
+    // The journal is read below, and deleted: this run's notes are closed first.
+    m_journal.Reset();
     for (const char* info : {PatchInfo::kFetchedVersion, PatchInfo::kFetchedList, PatchInfo::kFetchedKvlDat,
                              PatchInfo::kFetchedKvlExe})
         DeleteFileAnyway(std::string(info) + StagedFile::kSuffix);
@@ -80,6 +86,8 @@ void RemoveLeftovers()
     Forget();
 }
 
-void Forget() { DeleteFileAnyway(kJournal); }
-
-} // namespace WorkJournal
+void WorkJournal::Forget()
+{
+    m_journal.Reset();
+    DeleteFileAnyway(kJournal);
+}

@@ -7,22 +7,27 @@
 
 #include <string>
 
-namespace WorkJournal {
+#include "framework/WinHandles.h"
 
-// The ending of a listed file's archive while it lies beside the file.
-inline constexpr char kArchiveSuffix[] = ".kvlzip";
+class WorkJournal {
+public:
+    // The ending of a listed file's archive while it lies beside the file.
+    static constexpr char kArchiveSuffix[] = ".kvlzip";
 
-// Notes the working files of one listed file (its archive, the archive's partial
-// download, the unpacked entry before it is put in place) before any of them is made.
-// The note reaches the disk before this returns.
-void RecordListedFile(const std::string& localPath);
+    // Notes the working files of one listed file (its archive, the archive's partial
+    // download, the unpacked entry before it is put in place) before any of them is made.
+    // The note reaches the disk before this returns. The journal stays open between the
+    // notes of a pass: opening it for every file cost as much as the note itself.
+    void RecordListedFile(const std::string& localPath);
 
-// Deletes every working file an earlier run may have left: those it noted, and the
-// copies and partial downloads of the cycle's own information files. Then forgets the
-// notes. Names that would leave the game folder are passed over.
-void RemoveLeftovers();
+    // Deletes every working file an earlier run may have left: those it noted, and the
+    // copies and partial downloads of the cycle's own information files. Then forgets the
+    // notes. Names that would leave the game folder are passed over.
+    void RemoveLeftovers();
 
-// The cycle ended with its working files gone: the notes are no longer needed.
-void Forget();
+    // The cycle ended with its working files gone: the notes are no longer needed.
+    void Forget();
 
-} // namespace WorkJournal
+private:
+    ScopedHandle m_journal;  // open for appending while a pass notes its files
+};

@@ -14,21 +14,16 @@
 #include "launcher/patch/zip/EntryReadState.h"
 #include "launcher/patch/zip/RecordFields.h"
 #include "launcher/patch/zip/ZipFileAttributes.h"
+#include "launcher/patch/zip/ZipFormat.h"
 
 namespace {
 
-constexpr std::uint32_t kLocalHeaderSignature = 0x04034B50;
-constexpr std::uint32_t kCentralRecordSignature = 0x02014B50;
-constexpr unsigned char kEndRecordSignature[4] = {0x50, 0x4B, 0x05, 0x06};
+using namespace ZipFormat;
 
-constexpr std::uint32_t kLocalHeaderSize = 30;
-constexpr std::uint32_t kCentralRecordSize = 46;
-constexpr std::uint32_t kEndRecordSize = 22;
-
-constexpr std::uint32_t kStored = 0;
-constexpr std::uint32_t kDeflated = 8;
-// Bit 3 of the local flags: crc and sizes follow the data, so the central record's govern.
-constexpr std::uint32_t kSizesAfterData = 0x08;
+// The end record's signature as the backward scan meets it in the file, low byte first.
+constexpr unsigned char kEndRecordBytes[4] = {
+    static_cast<unsigned char>(kEndRecordSignature), static_cast<unsigned char>(kEndRecordSignature >> 8),
+    static_cast<unsigned char>(kEndRecordSignature >> 16), static_cast<unsigned char>(kEndRecordSignature >> 24)};
 
 // The end record is looked for in the last 65535 bytes only, so a comment of more than
 // 65513 bytes hides it. Blocks overlap by 4 bytes, so that a signature across a boundary
@@ -130,7 +125,7 @@ std::uint64_t CUnzipFile::FindEndRecord()
         // Backwards, so that the signature nearest the end of the file wins.
         for (unsigned end = got; end >= 4; --end) {
             const unsigned at = end - 4;
-            if (std::memcmp(&block[at], kEndRecordSignature, 4) == 0) {
+            if (std::memcmp(&block[at], kEndRecordBytes, 4) == 0) {
                 // An end record at the very start leaves no room for any entry.
                 if (readPos + at == 0)
                     RaiseZipError(kBadZipFile);

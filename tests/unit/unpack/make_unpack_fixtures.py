@@ -1,10 +1,13 @@
 #!/usr/bin/env python3
 """Archives for the unpacking tests, written into the folder given."""
-import io
 import struct
 import sys
 import zipfile
 from pathlib import Path
+
+# The archives are made as the system tests make theirs.
+sys.path.insert(0, str(Path(__file__).resolve().parents[3] / "tools"))
+from patchtree import archive_of, with_sizes, with_wrong_crc  # noqa: E402
 
 out = Path(sys.argv[1])
 out.mkdir(parents=True, exist_ok=True)
@@ -12,25 +15,7 @@ WHEN = (2024, 5, 17, 10, 20, 30)
 
 
 def archive(entries, method=zipfile.ZIP_DEFLATED):
-    buf = io.BytesIO()
-    with zipfile.ZipFile(buf, "w") as z:
-        for name, data in entries:
-            info = zipfile.ZipInfo(name, date_time=WHEN)
-            info.compress_type = method
-            info.external_attr = 0x20
-            z.writestr(info, data)
-    return buf.getvalue()
-
-
-def with_wrong_crc(data: bytes) -> bytes:
-    """The same archive with the entry's CRC-32 changed in both headers."""
-    raw = bytearray(data)
-    local = raw.find(b"PK\x03\x04")
-    central = raw.find(b"PK\x01\x02")
-    for field in (local + 14, central + 16):
-        (crc,) = struct.unpack_from("<I", raw, field)
-        struct.pack_into("<I", raw, field, crc ^ 0xFFFFFFFF)
-    return bytes(raw)
+    return archive_of(entries, WHEN, method)
 
 
 def corrupt_deflate(data: bytes) -> bytes:
@@ -38,18 +23,6 @@ def corrupt_deflate(data: bytes) -> bytes:
     raw = bytearray(data)
     (nlen, xlen) = struct.unpack_from("<HH", raw, 26)
     raw[30 + nlen + xlen] |= 0x07
-    return bytes(raw)
-
-
-def with_sizes(data: bytes, compressed=None, uncompressed=None) -> bytes:
-    """The same archive with its entry's sizes changed in both headers."""
-    raw = bytearray(data)
-    local = raw.find(b"PK\x03\x04")
-    central = raw.find(b"PK\x01\x02")
-    for value, fields in ((compressed, (local + 18, central + 20)), (uncompressed, (local + 22, central + 24))):
-        if value is not None:
-            for field in fields:
-                struct.pack_into("<I", raw, field, value)
     return bytes(raw)
 
 
