@@ -2,6 +2,16 @@
 
 #include "framework/FileTime.h"
 
+namespace {
+// Whether the last part of `path` can match more than one name. The system's own
+// wildcards count too ("<", ">" and '"' are the old DOS forms of "*", "?" and ".").
+bool IsPattern(const std::string& path)
+{
+    const std::size_t name = path.find_last_of("\\/:");
+    return path.find_first_of("*?<>\"", name == std::string::npos ? 0 : name + 1) != std::string::npos;
+}
+}
+
 bool CFileFind::FindFile(const std::string& path)
 {
     Close();
@@ -16,6 +26,7 @@ bool CFileFind::FindFile(const std::string& path)
         return false;
     m_search.Reset(search);
     m_bHasNext = true;
+    m_bPattern = IsPattern(path);
     return true;
 }
 
@@ -25,7 +36,9 @@ bool CFileFind::FindNextFile()
         return false;
     m_found = m_next;
     m_bHasFound = true;
-    m_bHasNext = ::FindNextFileA(m_search.Get(), &m_next) != FALSE;
+    // A name without a pattern matches one file at most: asking the system for a second
+    // one would cost as much as the search itself, once for every file compared.
+    m_bHasNext = m_bPattern && ::FindNextFileA(m_search.Get(), &m_next) != FALSE;
     return m_bHasNext;
 }
 

@@ -44,4 +44,5 @@ private:
     WIN32_FIND_DATAA m_found{};  // the loaded match
     bool m_bHasNext = false;
     bool m_bHasFound = false;
+    bool m_bPattern = false;  // the search can match more than one name
 };

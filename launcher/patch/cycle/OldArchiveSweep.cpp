@@ -2,10 +2,12 @@
 
 #include <windows.h>
 
+#include "framework/CFileFind.h"
 #include "framework/FileReplace.h"
+#include "launcher/patch/paths/FolderOfPath.h"
 
 namespace {
-constexpr char kOldArchiveSuffix[] = ".zip";
+constexpr std::string_view kOldArchiveSuffix = ".zip";
 
 // The form in which two spellings of one path compare equal: Windows file names ignore
 // case, and either slash separates.
@@ -18,27 +20,64 @@ std::string Key(std::string path)
         ::CharLowerBuffA(path.data(), static_cast<DWORD>(path.size()));
     return path;
 }
+
+// The length of the folder part of `path`, its last separator included (0 in the game
+// folder itself). A separator byte that trails a double-byte character is not one.
+std::size_t FolderLength(const std::string& path)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\' || path[i] == '/')
+            length = i + 1;
+        else if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])))
+            ++i;
+    }
+    return length;
+}
+
+bool EndsWithArchiveSuffix(std::string_view name)
+{
+    // The search also matches short 8.3 names ("LONG~1.ZIP" of "long.zipped"); only the
+    // long name counts.
+    return name.size() > kOldArchiveSuffix.size() &&
+           ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, name.data() + name.size() - kOldArchiveSuffix.size(),
+                            static_cast<int>(kOldArchiveSuffix.size()), kOldArchiveSuffix.data(),
+                            static_cast<int>(kOldArchiveSuffix.size())) == CSTR_EQUAL;
+}
 }
 
 void OldArchiveSweep::Reset()
 {
     m_listed.clear();
-    m_found.clear();
+    m_folders.clear();
+    m_lastFolder.clear();
 }
 
 void OldArchiveSweep::Consider(const std::string& localPath)
 {
     m_listed.insert(Key(localPath));
-    const std::string archive = localPath + kOldArchiveSuffix;
-    const DWORD attributes = ::GetFileAttributesA(archive.c_str());
-    if (attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY))
-        m_found.push_back(archive);
+    const std::string_view folder(localPath.data(), FolderLength(localPath));
+    if (m_folders.empty() || folder != m_lastFolder) {
+        m_lastFolder.assign(folder);
+        m_folders.insert(Key(m_lastFolder));
+    }
 }
 
 void OldArchiveSweep::Finish()
 {
-    for (const std::string& archive : m_found)
-        if (m_listed.count(Key(archive)) == 0)
-            DeleteFileAnyway(archive);
+    for (const std::string& folder : m_folders) {
+        CFileFind finder;
+        bool more = finder.FindFile(folder + "*" + std::string(kOldArchiveSuffix));
+        while (more) {
+            more = finder.FindNextFile();
+            const std::string name = finder.GetFileName();
+            if (finder.IsDirectory() || !EndsWithArchiveSuffix(name))
+                continue;
+            const std::string archive = Key(folder + name);
+            const std::string file = archive.substr(0, archive.size() - kOldArchiveSuffix.size());
+            if (m_listed.count(file) != 0 && m_listed.count(archive) == 0)
+                DeleteFileAnyway(archive);
+        }
+    }
     Reset();
 }
