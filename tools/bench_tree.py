@@ -116,5 +116,8 @@ def scan_list(root: Path, n: int) -> None:
         return entry_line(f"Client\\{local_path(i)}", 100, download, 1_700_000_000)
 
     half = n // 2
-    PatchTree(root).put_info("UpdateList.dat", update_list(
+    tree = PatchTree(root)
+    # The launcher takes only the list of the version its version file announces.
+    tree.put_info("Version.dat", version_file(2))
+    tree.put_info("UpdateList.dat", update_list(
         2, sections={1: [line(i, 10) for i in range(half)]}, new_files=[line(i, 30) for i in range(half)]))

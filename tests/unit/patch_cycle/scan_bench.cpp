@@ -1,10 +1,12 @@
 // The benchmark of the update-list scan (the scan figure of tools/bench.py): runs the real steps
-// 6 and 3 over lists of different lengths served by nginx and prints the time each scan
-// took, one line per list:  entries=N seconds=S
+// from the start of a cycle up to the scan, then times step 3 over lists of different
+// lengths served by nginx and prints the time each scan took, one line per list:
+// entries=N seconds=S
 //
 //     patch_scan_bench.exe HOST TREE [TREE...]
 //
-// Each TREE is a folder on the server holding KVLClientPatch/LIVE1/Patchinfo/UpdateList.dat.
+// Each TREE is a folder on the server holding KVLClientPatch/LIVE1/Patchinfo/Version.dat
+// and the UpdateList.dat of the version it announces.
 #include <chrono>
 #include <cstdio>
 #include <string>
@@ -22,9 +24,15 @@ bool Scan(const std::string& host, const std::string& tree)
     // A new cycle's installed version is 0: every version section of the list is taken.
     cycle.InitServerStrings(TreeConfig(host, tree));
 
-    cycle.RunPatchStep(PatchCycle::STEP_OPEN_LIST_DELTA);
+    // From the start, as the launcher runs: the version file, then the list it announces.
+    cycle.BeginCycle();
+    for (int steps = 0; steps < 16 && cycle.CurrentStep() != PatchCycle::STEP_SCAN_LIST &&
+                        cycle.CurrentStep() != PatchCycle::STEP_STOPPED;
+         ++steps)
+        cycle.RunPatchStep(cycle.CurrentStep());
     if (cycle.CurrentStep() != PatchCycle::STEP_SCAN_LIST) {
-        std::fprintf(stderr, "%s: the list did not open\n", tree.c_str());
+        std::fprintf(stderr, "%s: the list did not open (%s)\n", tree.c_str(),
+                     view.messages.empty() ? view.status.c_str() : view.messages.back().c_str());
         return false;
     }
     unsigned lines = 0;
