@@ -48,36 +48,52 @@ bool EndsWithArchiveSuffix(std::string_view name)
 
 void OldArchiveSweep::Reset()
 {
-    m_listed.clear();
-    m_folders.clear();
+    m_searched.clear();
+    m_found.clear();
     m_lastFolder.clear();
+    m_lastHolds = false;
+    m_haveLast = false;
+}
+
+bool OldArchiveSweep::SearchOnce(const std::string& folderKey)
+{
+    const auto [searched, first] = m_searched.emplace(folderKey, false);
+    if (!first)
+        return searched->second;
+    CFileFind finder;
+    bool more = finder.FindFile(folderKey + "*" + std::string(kOldArchiveSuffix));
+    while (more) {
+        more = finder.FindNextFile();
+        const std::string name = finder.GetFileName();
+        if (finder.IsDirectory() || !EndsWithArchiveSuffix(name))
+            continue;
+        m_found.emplace(Key(folderKey + name), Found{});
+        searched->second = true;
+    }
+    return searched->second;
 }
 
 void OldArchiveSweep::Consider(const std::string& localPath)
 {
-    m_listed.insert(Key(localPath));
     const std::string_view folder(localPath.data(), FolderLength(localPath));
-    if (m_folders.empty() || folder != m_lastFolder) {
+    if (!m_haveLast || folder != m_lastFolder) {
         m_lastFolder.assign(folder);
-        m_folders.insert(Key(m_lastFolder));
+        m_lastHolds = SearchOnce(Key(m_lastFolder));
+        m_haveLast = true;
     }
+    if (!m_lastHolds)
+        return;
+    const std::string key = Key(localPath);
+    if (const auto archive = m_found.find(key + std::string(kOldArchiveSuffix)); archive != m_found.end())
+        archive->second.fileListed = true;
+    if (const auto self = m_found.find(key); self != m_found.end())
+        self->second.archiveListed = true;
 }
 
 void OldArchiveSweep::Finish()
 {
-    for (const std::string& folder : m_folders) {
-        CFileFind finder;
-        bool more = finder.FindFile(folder + "*" + std::string(kOldArchiveSuffix));
-        while (more) {
-            more = finder.FindNextFile();
-            const std::string name = finder.GetFileName();
-            if (finder.IsDirectory() || !EndsWithArchiveSuffix(name))
-                continue;
-            const std::string archive = Key(folder + name);
-            const std::string file = archive.substr(0, archive.size() - kOldArchiveSuffix.size());
-            if (m_listed.count(file) != 0 && m_listed.count(archive) == 0)
-                DeleteFileAnyway(archive);
-        }
-    }
+    for (const auto& [archive, found] : m_found)
+        if (found.fileListed && !found.archiveListed)
+            DeleteFileAnyway(archive);
     Reset();
 }

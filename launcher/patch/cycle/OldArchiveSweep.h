@@ -3,30 +3,43 @@
 // the archive. A full comparison sees every listed file, and so can tell such a leftover
 // from a game file that merely ends in ".zip" (one the list names itself). Windows only.
 //
-// The leftovers are looked for once per folder of the list, after the whole list was
-// seen: a probe beside every listed file would double the file-system calls of the
-// comparison, for files that are almost never there.
+// Each folder of the list is searched for "*.zip" once, when its first listed file comes
+// by; only what that finds is remembered, and only entries of a folder that holds such a
+// file are looked at further. A probe beside every listed file would double the
+// comparison's file-system calls, and remembering every listed path its memory, for
+// leftovers that are almost never there.
 #pragma once
 
 #include <string>
 #include <string_view>
-#include <unordered_set>
+#include <unordered_map>
 
 class OldArchiveSweep {
 public:
     // Forgets what an earlier cycle noted.
     void Reset();
-    // A listed file of the full comparison: noted as listed, and its folder as one to
-    // search.
+    // A listed file of the full comparison.
     void Consider(const std::string& localPath);
-    // After the whole list was seen: deletes every "<listed file>.zip" in the noted
-    // folders that the list does not name itself.
+    // After the whole list was seen: deletes every "<listed file>.zip" that the list does
+    // not name itself.
     void Finish();
 
 private:
-    std::unordered_set<std::string> m_listed;   // listed paths, as Windows compares them
-    std::unordered_set<std::string> m_folders;  // their folders ("" or ending in "\"), likewise
-    // The folder of the entry before, as listed: a list keeps a folder's files together,
-    // so most entries add no folder and cost no look-up.
+    struct Found {
+        bool fileListed = false;     // the list names the file it would be the archive of
+        bool archiveListed = false;  // the list names this ".zip" itself
+    };
+
+    // Searches the folder (as Windows compares names) the first time it comes by; true
+    // when it holds a candidate.
+    bool SearchOnce(const std::string& folderKey);
+
+    // The folders searched, as Windows compares names, and whether each holds a candidate.
+    std::unordered_map<std::string, bool> m_searched;
+    std::unordered_map<std::string, Found> m_found;  // the "*.zip" files they hold, likewise
+    // The folder of the entry before, as listed, and whether it holds a candidate: a list
+    // keeps a folder's files together, so most entries cost no look-up at all.
     std::string m_lastFolder;
+    bool m_lastHolds = false;
+    bool m_haveLast = false;
 };
