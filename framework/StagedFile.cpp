@@ -41,7 +41,8 @@ bool StagedFile::Commit()
     } catch (const CFileException&) {
         return false;
     }
-    ReplaceFileWith(m_strStaged, m_strTarget);
+    if (m_strStaged != m_strTarget)
+        ReplaceFileWith(m_strStaged, m_strTarget);
     m_bCommitted = true;
     return true;
 }

@@ -14,7 +14,9 @@ public:
     static constexpr const char* kSuffix = ".kvlpart";
 
     // Nothing is created yet. The staged file will be `target` + `suffix`, a name that no
-    // game file uses.
+    // game file uses. With an empty suffix the target is written in place: for a working
+    // file of the caller's, which no good file stands behind; it still goes unless it
+    // is committed.
     explicit StagedFile(std::string target, const char* suffix = kSuffix);
     // Closes the staged file and deletes it unless it was committed.
     ~StagedFile();
@@ -31,7 +33,8 @@ public:
     // Writes all `size` bytes; false when that fails or falls short.
     bool Write(const void* data, unsigned size);
     // Closes the staged file, if it is still open, and puts it in place of the target
-    // (ReplaceFileWith): a read-only target is replaced too. Throws CFileException when
+    // (ReplaceFileWith; written in place, it is the target already): a read-only target
+    // is replaced too. Throws CFileException when
     // the target cannot be replaced (another program holds it open); the target is then
     // exactly as it was and the staged file is deleted by the destructor. False when the
     // staged file cannot be closed cleanly; the target is untouched.

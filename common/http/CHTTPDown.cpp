@@ -63,14 +63,14 @@ CHTTPDown::CHTTPDown(DownloadHost* host, DownloadReport report) noexcept
 CHTTPDown::~CHTTPDown() = default;
 
 int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath,
-                            std::uint32_t expectedSize, bool showProgress)
+                            std::uint32_t expectedSize, bool showProgress, Target target)
 {
-    return Download(address, localPath, Listener{m_pHost, expectedSize, showProgress});
+    return Download(address, localPath, Listener{m_pHost, expectedSize, showProgress}, target);
 }
 
 int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath)
 {
-    return Download(address, localPath, Listener{nullptr, 0, false});
+    return Download(address, localPath, Listener{nullptr, 0, false}, Target::replaced);
 }
 
 void CHTTPDown::Report(const std::string& message) const
@@ -162,7 +162,7 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file
 }
 
 int CHTTPDown::Download(const std::string& address, const std::string& localPath,
-                        const Listener& listener)
+                        const Listener& listener, Target target)
 {
     std::memset(m_szHost, 0, sizeof m_szHost);
     std::memset(m_szObject, 0, sizeof m_szObject);
@@ -201,7 +201,7 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     if (lengthAnnounced && announced == 0)
         return success ? 1 : 0;
 
-    StagedFile file(localPath);
+    StagedFile file(localPath, target == Target::working ? "" : StagedFile::kSuffix);
     if (!file.Create()) {
         Report("CreateFile[" + localPath + "] Fail!");
         return 0;

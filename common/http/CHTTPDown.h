@@ -65,8 +65,14 @@ public:
     // `expectedSize` is the byte count that stands for 100 % on the current-file bar;
     // with `showProgress` the host hears of every read (DownloadHost::OnBytesArrived).
     // Without a host this form behaves as the bootstrap's.
+    //
+    // With Target::working, localPath is a working file of the caller's that does not
+    // exist (the caller has just deleted it): the body is written to it directly rather
+    // than beside it, since no good file stands to be kept, and it is deleted again when
+    // the download fails. That saves a move and two look-ups per file of a pass.
+    enum class Target { replaced, working };
     int DownloadFile(const std::string& address, const std::string& localPath,
-                     std::uint32_t expectedSize, bool showProgress);
+                     std::uint32_t expectedSize, bool showProgress, Target target = Target::replaced);
 
     // The bootstrap's form: the same steps and results, with no progress, no message pump
     // and no quit test.
@@ -87,7 +93,8 @@ private:
     };
 
     CHTTPDown(DownloadHost* host, DownloadReport report) noexcept;
-    int Download(const std::string& address, const std::string& localPath, const Listener& listener);
+    int Download(const std::string& address, const std::string& localPath, const Listener& listener,
+                 Target target);
     // Opens the handles and sends the request; `pending` then belongs to the request handle.
     Sent ConnectAndSend(PendingRequest*& pending, const Listener& listener);
     // Reads the body to its end into `file` (none: the body is discarded).

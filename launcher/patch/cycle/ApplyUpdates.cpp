@@ -52,7 +52,7 @@ void PatchCycle::ApplyUpdates()
         // An archive left behind by an earlier run is not this run's; it must not be
         // unpacked in place of the one about to be fetched.
         DeleteFileAnyway(archivePath);
-        if (!m_download.DownloadFile(address, archivePath, downloadSize, true)) {
+        if (!m_download.DownloadFile(address, archivePath, downloadSize, true, CHTTPDown::Target::working)) {
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
             m_view.ShowMessage("Can not DownloadFile!!!");

@@ -179,6 +179,14 @@ TEST_P(StoredTest, BodyCreatesAMissingTarget)
     EXPECT_EQ(ReadWhole(m_target), ServedBody(GetParam().route));
 }
 
+TEST_P(StoredTest, BodyGoesStraightIntoAWorkingFile)
+{
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault(GetParam().route), m_target, 0, false, CHTTPDown::Target::working), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody(GetParam().route));
+    EXPECT_FALSE(Exists(m_target + StagedFile::kSuffix));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Routes, StoredTest,
     ::testing::Values(StoredCase{"WithLength", "/ok.dat"},
@@ -257,6 +265,15 @@ TEST_P(FailureTest, FailsAndLeavesTheTargetAsItWas)
         ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
         ::DeleteFileA(m_target.c_str());
     }
+}
+
+TEST_P(FailureTest, LeavesNoWorkingFileBehind)
+{
+    CHTTPDown down(Recorder());
+    EXPECT_EQ(down.DownloadFile(Address(), m_target, 0, false, CHTTPDown::Target::working), 0);
+    EXPECT_FALSE(Exists(m_target));
+    EXPECT_FALSE(Exists(m_target + StagedFile::kSuffix));
+    EXPECT_EQ(m_messages, GetParam().messages);
 }
 
 INSTANTIATE_TEST_SUITE_P(
