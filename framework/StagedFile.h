@@ -34,10 +34,10 @@ public:
     bool Write(const void* data, unsigned size);
     // Closes the staged file, if it is still open, and puts it in place of the target
     // (ReplaceFileWith; written in place, it is the target already): a read-only target
-    // is replaced too. Throws CFileException when
-    // the target cannot be replaced (another program holds it open); the target is then
-    // exactly as it was and the staged file is deleted by the destructor. False when the
-    // staged file cannot be closed cleanly; the target is untouched.
+    // is replaced too. Throws CFileException when the target cannot be replaced (another
+    // program holds it open); the target is then exactly as it was and the staged file is
+    // deleted by the destructor. False when the staged file cannot be closed cleanly; the
+    // target is untouched.
     bool Commit();
 
 private:
