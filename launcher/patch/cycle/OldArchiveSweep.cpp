@@ -21,20 +21,6 @@ std::string Key(std::string path)
     return path;
 }
 
-// The length of the folder part of `path`, its last separator included (0 in the game
-// folder itself). A separator byte that trails a double-byte character is not one.
-std::size_t FolderLength(const std::string& path)
-{
-    std::size_t length = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '\\' || path[i] == '/')
-            length = i + 1;
-        else if (IsAnsiLeadByte(static_cast<unsigned char>(path[i])))
-            ++i;
-    }
-    return length;
-}
-
 bool EndsWithArchiveSuffix(std::string_view name)
 {
     // The search also matches short 8.3 names ("LONG~1.ZIP" of "long.zipped"); only the
@@ -75,7 +61,7 @@ bool OldArchiveSweep::SearchOnce(const std::string& folderKey)
 
 void OldArchiveSweep::Consider(const std::string& localPath)
 {
-    const std::string_view folder(localPath.data(), FolderLength(localPath));
+    const std::string_view folder(localPath.data(), FolderPrefixLength(localPath, IsAnsiLeadByte));
     if (!m_haveLast || folder != m_lastFolder) {
         m_lastFolder.assign(folder);
         m_lastHolds = SearchOnce(Key(m_lastFolder));

@@ -22,6 +22,17 @@ std::optional<std::string> FolderOfPath(std::string_view path, LeadByteTest isLe
 
 std::string FolderPrefixOfPath(std::string_view path, LeadByteTest isLeadByte)
 {
-    const std::vector<std::size_t> separators = SeparatorPositions(path, isLeadByte);
-    return separators.empty() ? std::string() : std::string(path.substr(0, separators.back() + 1));
+    return std::string(path.substr(0, FolderPrefixLength(path, isLeadByte)));
+}
+
+std::size_t FolderPrefixLength(std::string_view path, LeadByteTest isLeadByte)
+{
+    std::size_t length = 0;
+    for (std::size_t i = 0; i < path.size(); ++i) {
+        if (path[i] == '\\' || path[i] == '/')
+            length = i + 1;
+        else if (isLeadByte(static_cast<unsigned char>(path[i])))
+            ++i;  // its trail byte is part of the same character
+    }
+    return length;
 }

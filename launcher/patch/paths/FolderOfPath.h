@@ -21,6 +21,8 @@ std::optional<std::string> FolderOfPath(std::string_view path, LeadByteTest isLe
 
 // The text up to and including the last separator; "" for a bare name.
 std::string FolderPrefixOfPath(std::string_view path, LeadByteTest isLeadByte);
+// Its length, without making it: for callers that look at every listed path.
+std::size_t FolderPrefixLength(std::string_view path, LeadByteTest isLeadByte);
 
 // Whether `byte` begins a double-byte character in the system's ANSI code page.
 // Windows tree only.

@@ -52,6 +52,8 @@ TEST(SeparatorPositionsTest, EverySeparatorOutsideADoubleByteCharacter)
     EXPECT_TRUE(SeparatorPositions("readme.txt", NoLeadBytes).empty());
     EXPECT_EQ(FolderPrefixOfPath("data\\x.dat.zip", NoLeadBytes), "data\\");
     EXPECT_EQ(FolderPrefixOfPath("x.dat.zip", NoLeadBytes), "");
+    EXPECT_EQ(FolderPrefixOfPath("a/\x95\x5C.dat", Cp949Lead), "a/");
+    EXPECT_EQ(FolderPrefixLength("a/\x95\x5C.dat", Cp949Lead), 2u);
 }
 
 TEST(WithSeparatorsTest, WritesEverySeparatorTheSameWay)
