@@ -45,25 +45,67 @@ void CProgressCtrlX::OnPaint()
     CDC screen(paint.Get());
     RECT client{};
     GetClientRect(&client);
+    // The kept ramp and the background around it do not overlap, so they go straight to
+    // the screen without flicker; drawn step by step, the bar goes through a buffer.
+    if (PaintFromRamp(screen, client))
+        return;
     CMemDCex memory(screen);
-    Paint(memory, client);
+    PaintSteps(memory, client);
 }
 
 void CProgressCtrlX::Paint(CDC& dc, const RECT& client)
 {
+    if (!PaintFromRamp(dc, client))
+        PaintSteps(dc, client);
+}
+
+BarPaintInfo CProgressCtrlX::PaintInfo(CDC& dc, const RECT& client) const
+{
     int lower = 0;
     int upper = 0;
     GetRange(lower, upper);
-    const BarPaintInfo info{dc,
-                            static_cast<LONG>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)),
-                            RECT{client.left + m_rcBorders.left, client.top + m_rcBorders.top,
-                                 client.right - m_rcBorders.right, client.bottom - m_rcBorders.bottom},
-                            GetPos(),
-                            lower,
-                            upper};
+    return BarPaintInfo{dc,
+                        static_cast<LONG>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)),
+                        RECT{client.left + m_rcBorders.left, client.top + m_rcBorders.top,
+                             client.right - m_rcBorders.right, client.bottom - m_rcBorders.bottom},
+                        GetPos(),
+                        lower,
+                        upper};
+}
+
+bool CProgressCtrlX::PaintFromRamp(CDC& dc, const RECT& client)
+{
+    const BarPaintInfo info = PaintInfo(dc, client);
+    const int length = info.inner.right - info.inner.left;
+    RECT shown{info.inner.left, info.inner.top, info.inner.left, info.inner.top};
+    const std::optional<int> end = gradient::BarEnd(info.position, info.lower, info.upper, length);
+    if (end && *end > 0) {
+        const SIZE size{length, info.inner.bottom - info.inner.top};
+        const bool copied = m_ramp.Show(dc, {info.inner.left, info.inner.top}, size, *end, m_colours, [&](CDC& ramp) {
+            const BarPaintInfo whole{ramp, info.style, RECT{0, 0, size.cx, size.cy}, info.position, info.lower,
+                                     info.upper};
+            DrawGradientSpan(whole, {0, length}, {0, length});
+        });
+        if (!copied)
+            return false;
+        shown.right = info.inner.left + (*end < length ? *end : length);
+        shown.bottom = info.inner.bottom;
+    }
+    // The background around what the ramp covers: above, below, left and right of it.
+    const COLORREF background = m_clrBk;
+    dc.FillSolidRect(RECT{client.left, client.top, client.right, shown.top}, background);
+    dc.FillSolidRect(RECT{client.left, shown.bottom, client.right, client.bottom}, background);
+    dc.FillSolidRect(RECT{client.left, shown.top, shown.left, shown.bottom}, background);
+    dc.FillSolidRect(RECT{shown.right, shown.top, client.right, shown.bottom}, background);
+    return true;
+}
+
+void CProgressCtrlX::PaintSteps(CDC& dc, const RECT& client)
+{
+    const BarPaintInfo info = PaintInfo(dc, client);
     dc.FillSolidRect(client, m_clrBk);
     const int length = info.inner.right - info.inner.left;
-    if (const std::optional<int> end = gradient::BarEnd(info.position, lower, upper, length))
+    if (const std::optional<int> end = gradient::BarEnd(info.position, info.lower, info.upper, length))
         DrawGradientSpan(info, {0, length}, {0, *end});
 }
 

@@ -1,8 +1,9 @@
 // The panel's progress bar: the standard progress control's position, range and
 // messages, drawn as a stepped colour ramp over a flat background. The ramp lies over the
 // whole length of the bar and the position only uncovers it, so a growing bar reveals
-// more of the same ramp. Each paint goes through an off-screen context and background
-// erasing is suppressed, so frequent position changes do not flicker.
+// more of the same ramp, which is drawn once and kept. Each paint goes through an
+// off-screen context and background erasing is suppressed, so frequent position changes
+// do not flicker.
 #pragma once
 
 #include <windows.h>
@@ -12,6 +13,7 @@
 #include "framework/CDC.h"
 #include "framework/CProgressCtrl.h"
 #include "launcher/ui/controls/BarPaintInfo.h"
+#include "launcher/ui/controls/BarRamp.h"
 #include "launcher/ui/controls/GradientGeometry.h"
 
 class CProgressCtrlX : public CProgressCtrl {
@@ -44,7 +46,13 @@ protected:
 
 private:
     void OnPaint();
+    BarPaintInfo PaintInfo(CDC& dc, const RECT& client) const;
+    // From the kept ramp; false when no ramp can be kept for `dc`, and nothing is drawn.
+    bool PaintFromRamp(CDC& dc, const RECT& client);
+    // Step by step, over the background.
+    void PaintSteps(CDC& dc, const RECT& client);
 
     COLORREF m_clrBk;
     RECT m_rcBorders{};
+    BarRamp m_ramp;
 };

@@ -32,7 +32,10 @@ bool CTransparentStatic2::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
 
 LRESULT CTransparentStatic2::OnSetText(WPARAM wp, LPARAM lp)
 {
-    const LRESULT stored = DefWindowProc(WM_SETTEXT, wp, lp);
+    // Stored by the system's default handling rather than the static control's, which
+    // would first draw the new letters over the old ones: a paint of its own, under Wine
+    // as dear as the one below, that the one below covers at once.
+    const LRESULT stored = ::DefWindowProcA(m_hWnd, WM_SETTEXT, wp, lp);
     // Erase (the kept background covers the old text), then draw the new text, now.
     ::InvalidateRect(m_hWnd, nullptr, TRUE);
     ::UpdateWindow(m_hWnd);

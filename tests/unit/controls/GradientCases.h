@@ -68,6 +68,8 @@ inline std::vector<Case> Cases()
          {Rgb(0, 0, 0), Rgb(100, 0, 0), Rgb(100, 200, 0)}, {}, kGrey, 0, 0, 100, 100, 0, 300, 250,
          {{0, 6, Rgb(0, 0, 0)}, {149, 6, Rgb(99, 0, 0)}, {150, 6, Rgb(100, 0, 0)}, {151, 6, Rgb(100, 1, 0)},
           {299, 6, Rgb(100, 198, 0)}}},
+        {"the panel's colours on 100 pixels: 80 steps of 1.25 pixels", 100, 12, {kRed1, kRed2}, {}, kGrey, 0, 0, 100,
+         100, 0, 100, 80, {{0, 6, kRed1}, {97, 6, Rgb(253, 79, 79)}, {98, 6, Rgb(254, 80, 80)}, {99, 6, Rgb(254, 80, 80)}}},
         {"PBM_SETBARCOLOR with wParam 0: a flat bar in the lParam colour", 100, 12, {}, Rgb(10, 200, 30), kGrey, 0, 0,
          100, 100, 0, 100, 1, {{0, 6, Rgb(10, 200, 30)}, {99, 6, Rgb(10, 200, 30)}}},
     };

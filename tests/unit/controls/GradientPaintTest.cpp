@@ -40,6 +40,28 @@ public:
     void SetColourList(const std::vector<gradient::Colour>& colours) { m_colours.assign(colours.begin(), colours.end()); }
 };
 
+// Sets the case's colours, background, margins, range and position on `bar`, paints it
+// and checks the picture.
+void PaintCase(ListBar& bar, const gradient_cases::Case& c, std::vector<std::string>& failures)
+{
+    if (c.setBarColour)
+        EXPECT_EQ(bar.SendMessage(PBM_SETBARCOLOR, 0, *c.setBarColour), static_cast<LRESULT>(CLR_DEFAULT));
+    else if (c.colours.size() == 2)
+        bar.SetGradientColors(c.colours[0], c.colours[1]);
+    else
+        bar.SetColourList(c.colours);
+    bar.SetBackgroundColor(c.background);
+    bar.SetBorders(RECT{c.margin, c.margin, c.margin, c.margin});
+    bar.SetRange32(c.lower, c.upper);
+    bar.SetPos(c.position);
+
+    PixelPicture picture(c.width, c.height);
+    ASSERT_TRUE(picture.IsValid());
+    CDC dc(picture.Dc());
+    bar.Paint(dc, RECT{0, 0, c.width, c.height});
+    gradient_cases::ExpectPicture(c, [&](int x, int y) { return picture.At(x, y); }, failures);
+}
+
 TEST(GradientPaint, CasesOfTheBarsPicture)
 {
     std::vector<std::string> failures;
@@ -48,22 +70,28 @@ TEST(GradientPaint, CasesOfTheBarsPicture)
         ASSERT_TRUE(window.Bar());
         ListBar bar;
         ASSERT_TRUE(bar.SubclassWindow(window.Bar()));
-        if (c.setBarColour)
-            EXPECT_EQ(bar.SendMessage(PBM_SETBARCOLOR, 0, *c.setBarColour), static_cast<LRESULT>(CLR_DEFAULT));
-        else if (c.colours.size() == 2)
-            bar.SetGradientColors(c.colours[0], c.colours[1]);
-        else
-            bar.SetColourList(c.colours);
-        bar.SetBackgroundColor(c.background);
-        bar.SetBorders(RECT{c.margin, c.margin, c.margin, c.margin});
-        bar.SetRange32(c.lower, c.upper);
-        bar.SetPos(c.position);
+        PaintCase(bar, c, failures);
+    }
+    for (const auto& f : failures)
+        ADD_FAILURE() << f;
+}
 
-        PixelPicture picture(c.width, c.height);
-        ASSERT_TRUE(picture.IsValid());
-        CDC dc(picture.Dc());
-        bar.Paint(dc, RECT{0, 0, c.width, c.height});
-        gradient_cases::ExpectPicture(c, [&](int x, int y) { return picture.At(x, y); }, failures);
+// The bar keeps its ramp between paints: one bar painted in every case right after every
+// other case, so that each change of size, margins or colours meets a ramp kept from
+// another case, must still show each case's own picture.
+TEST(GradientPaint, OneBarFromEveryCaseToEveryOther)
+{
+    BarWindow window(417, 12);
+    ASSERT_TRUE(window.Bar());
+    ListBar bar;
+    ASSERT_TRUE(bar.SubclassWindow(window.Bar()));
+    const auto cases = gradient_cases::Cases();
+    std::vector<std::string> failures;
+    for (const auto& before : cases) {
+        for (const auto& c : cases) {
+            PaintCase(bar, before, failures);
+            PaintCase(bar, c, failures);
+        }
     }
     for (const auto& f : failures)
         ADD_FAILURE() << f;

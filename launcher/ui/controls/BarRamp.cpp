@@ -1,0 +1,33 @@
+#include "launcher/ui/controls/BarRamp.h"
+
+BarRamp::Device BarRamp::DeviceOf(const CDC& dc)
+{
+    // Not the bits per pixel: asking for them costs as much as the whole paint under Wine
+    // (50 to 80 us), and a ramp kept from another colour depth still copies right, the
+    // copy converts it. A palette device is refused before this counts.
+    return {(dc.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0, dc.GetDeviceCaps(PLANES)};
+}
+
+bool BarRamp::Holds(const CDC& target, SIZE size, const std::vector<COLORREF>& colours) const
+{
+    return m_dc && m_size.cx == size.cx && m_size.cy == size.cy && m_colours == colours &&
+           m_device == DeviceOf(target);
+}
+
+bool BarRamp::Begin(const CDC& target, SIZE size, const std::vector<COLORREF>& colours)
+{
+    m_dc.Reset();
+    if (size.cx <= 0 || size.cy <= 0 || (target.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0)
+        return false;
+    ScopedCreatedDC dc(::CreateCompatibleDC(target.GetSafeHdc()));
+    CBitmap bitmap;
+    if (!dc || !bitmap.CreateCompatibleBitmap(target.GetSafeHdc(), size.cx, size.cy))
+        return false;
+    ::SelectObject(dc.Get(), bitmap.GetSafeHandle());
+    m_bitmap = std::move(bitmap);
+    m_dc = std::move(dc);
+    m_size = size;
+    m_colours = colours;
+    m_device = DeviceOf(target);
+    return true;
+}

@@ -1,0 +1,54 @@
+// The progress bar's colour ramp over the bar's whole inner length, drawn once into a
+// picture of its own and kept. The ramp does not depend on the position (a position only
+// uncovers more of it), so a paint copies the uncovered part instead of filling every
+// colour step again: about 80 steps per bar, each a call into the drawing system, which
+// under Wine made a bar's repaint cost a millisecond. Drawn anew when the bar's size,
+// its colours or the kind of device change.
+#pragma once
+
+#include <windows.h>
+
+#include <vector>
+
+#include "framework/CBitmap.h"
+#include "framework/CDC.h"
+#include "framework/WinHandles.h"
+
+class BarRamp {
+public:
+    // Copies [0, width) of the ramp of `size` and `colours` to `target` at `at`, first
+    // drawing the ramp with draw(CDC& ramp) into a picture compatible with `target` when
+    // the kept one is not that ramp. False when no picture can serve (a palette device,
+    // whose colours depend on its palette; no memory): the caller then draws directly.
+    template <class Draw>
+    bool Show(const CDC& target, POINT at, SIZE size, int width, const std::vector<COLORREF>& colours, Draw&& draw)
+    {
+        if (!Holds(target, size, colours)) {
+            if (!Begin(target, size, colours))
+                return false;
+            CDC ramp(m_dc.Get());
+            draw(ramp);
+        }
+        if (width > 0)
+            target.BitBlt(at.x, at.y, width < size.cx ? width : size.cx, size.cy, m_dc.Get(), 0, 0, SRCCOPY);
+        return true;
+    }
+
+private:
+    struct Device {
+        bool palette = false;
+        int planes = 0;
+        bool operator==(const Device&) const = default;
+    };
+    static Device DeviceOf(const CDC& dc);
+    bool Holds(const CDC& target, SIZE size, const std::vector<COLORREF>& colours) const;
+    // A fresh picture for the ramp, selected into the kept context; the old one goes.
+    bool Begin(const CDC& target, SIZE size, const std::vector<COLORREF>& colours);
+
+    // The picture is selected into the context; the context goes first.
+    CBitmap m_bitmap;
+    ScopedCreatedDC m_dc;
+    SIZE m_size{};
+    std::vector<COLORREF> m_colours;
+    Device m_device;
+};
