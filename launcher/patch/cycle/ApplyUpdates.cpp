@@ -35,6 +35,10 @@ std::string StatusPath(const std::string& path)
 void PatchCycle::ApplyUpdates()
 {
     bool incomplete = false;
+    // Every archive lies beside its file under an ending of the launcher's own, noted
+    // before it is made: a run ended part-way leaves nothing that a later start does not
+    // remove, and no game file, one whose name ends in ".zip" included, is ever taken for it.
+    m_journal.RecordListedFiles(m_vecFiles);
     m_itCurrent = m_vecFiles.begin();
     while (m_itCurrent != m_vecFiles.end()) {
         // Copies: a quit during the download empties the list that holds the entry.
@@ -42,11 +46,7 @@ void PatchCycle::ApplyUpdates()
         const std::string address = (*m_itCurrent)->m_strUrl + kServerArchiveSuffix;
         const std::uint32_t downloadSize = (*m_itCurrent)->m_nDownloadSize;
         const std::uint32_t fileSize = (*m_itCurrent)->m_nFileSize;
-        // Beside the file under an ending of the launcher's own, noted before it is made:
-        // a run ended part-way leaves nothing that a later start does not remove, and no
-        // game file, one whose name ends in ".zip" included, is ever taken for it.
         const std::string archivePath = localPath + WorkJournal::kArchiveSuffix;
-        m_journal.RecordListedFile(localPath);
 
         m_view.SetStatusText(StatusPath(localPath));
         // An archive left behind by an earlier run is not this run's; it must not be

@@ -33,30 +33,40 @@ bool OursToDelete(const std::string& path)
 
 } // namespace
 
-void WorkJournal::RecordListedFile(const std::string& localPath)
+void WorkJournal::RecordListedFiles(const UpdateFileList& files)
 {
-    const std::string archive = localPath + kArchiveSuffix;
-    const std::string lines =
-        archive + "\n" + archive + StagedFile::kSuffix + "\n" + localPath + kUnpackPartSuffix + "\n";
-    if (!m_journal)
-        m_journal.Reset(::CreateFileA(kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL,
-                                      nullptr));
-    if (!m_journal)
+    // A journal that cannot be written leaves the pass as it is: only the clean-up after
+    // a run ended part-way depends on it.
+    ScopedHandle journal(
+        ::CreateFileA(kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!journal)
         return;
-    DWORD written = 0;
-    if (!::WriteFile(m_journal.Get(), lines.data(), static_cast<DWORD>(lines.size()), &written, nullptr) ||
-        written != lines.size()) {
-        // A journal that cannot be written is opened afresh for the next note.
-        m_journal.Reset();
-        return;
+    constexpr std::size_t kBlock = 64 * 1024;
+    std::string block;
+    block.reserve(kBlock + 1024);
+    const auto writeBlock = [&] {
+        DWORD written = 0;
+        const bool whole = ::WriteFile(journal.Get(), block.data(), static_cast<DWORD>(block.size()), &written,
+                                       nullptr) &&
+                           written == block.size();
+        block.clear();
+        return whole;
+    };
+    for (const auto& entry : files) {
+        const std::string& localPath = entry->m_strLocalPath;
+        for (const char* ending : {"", StagedFile::kSuffix})
+            block.append(localPath).append(kArchiveSuffix).append(ending).push_back('\n');
+        block.append(localPath).append(kUnpackPartSuffix).push_back('\n');
+        if (block.size() >= kBlock && !writeBlock())
+            return;
     }
-    ::FlushFileBuffers(m_journal.Get());
+    if (!block.empty() && !writeBlock())
+        return;
+    ::FlushFileBuffers(journal.Get());
 }
 
 void WorkJournal::RemoveLeftovers()
 {
-    // The journal is read below, and deleted: this run's notes are closed first.
-    m_journal.Reset();
     for (const char* info : {PatchInfo::kFetchedVersion, PatchInfo::kFetchedList, PatchInfo::kFetchedKvlDat,
                              PatchInfo::kFetchedKvlExe})
         DeleteFileAnyway(std::string(info) + StagedFile::kSuffix);
@@ -86,8 +96,4 @@ void WorkJournal::RemoveLeftovers()
     Forget();
 }
 
-void WorkJournal::Forget()
-{
-    m_journal.Reset();
-    DeleteFileAnyway(kJournal);
-}
+void WorkJournal::Forget() { DeleteFileAnyway(kJournal); }

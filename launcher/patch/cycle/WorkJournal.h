@@ -7,18 +7,19 @@
 
 #include <string>
 
-#include "framework/WinHandles.h"
+#include "launcher/patch/info/UpdateFileList.h"
 
 class WorkJournal {
 public:
     // The ending of a listed file's archive while it lies beside the file.
     static constexpr char kArchiveSuffix[] = ".kvlzip";
 
-    // Notes the working files of one listed file (its archive, the archive's partial
-    // download, the unpacked entry before it is put in place) before any of them is made.
-    // The note reaches the disk before this returns. The journal stays open between the
-    // notes of a pass: opening it for every file cost as much as the note itself.
-    void RecordListedFile(const std::string& localPath);
+    // Notes the working files of every listed file (its archive, the archive's partial
+    // download, the unpacked entry before it is put in place) before any of them is made,
+    // in one go: the notes reach the disk before this returns, and a flush for every file
+    // of the pass cost as much as unpacking it. A note of a file that the pass does not
+    // reach costs nothing later: only a noted name that exists is deleted.
+    void RecordListedFiles(const UpdateFileList& files);
 
     // Deletes every working file an earlier run may have left: those it noted, and the
     // copies and partial downloads of the cycle's own information files. Then forgets the
@@ -27,7 +28,4 @@ public:
 
     // The cycle ended with its working files gone: the notes are no longer needed.
     void Forget();
-
-private:
-    ScopedHandle m_journal;  // open for appending while a pass notes its files
 };
