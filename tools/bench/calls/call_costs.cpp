@@ -67,6 +67,15 @@ int main(int argc, char** argv)
         Drain();
     });
     Price("SetWindowTextA(same)", [&](int) { ::SetWindowTextA(label, "same text"); });
+    {
+        // What a paint of the bar would pay per repaint if it asked for them: an off-screen
+        // picture of its size, and the screen's colour depth.
+        HDC screen = ::GetDC(frame);
+        Price("CreateCompatibleBitmap+DeleteObject", [&](int) { ::DeleteObject(::CreateCompatibleBitmap(screen, 417, 12)); });
+        Price("GetDeviceCaps(BITSPIXEL)", [&](int) { ::GetDeviceCaps(screen, BITSPIXEL); });
+        Price("GetDeviceCaps(RASTERCAPS)", [&](int) { ::GetDeviceCaps(screen, RASTERCAPS); });
+        ::ReleaseDC(frame, screen);
+    }
 
     ::CreateDirectoryA("f", nullptr);
     HANDLE made = ::CreateFileA("f\\a.dat", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
