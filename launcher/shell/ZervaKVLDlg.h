@@ -104,6 +104,8 @@ private:
     PacedPanel m_paced{m_panelScreen};
     PatchCycle m_cycle{static_cast<PatchView&>(*this)};
     bool m_bQuitSeen = false;
-    // How often the pump looks at the queue: a millisecond, far below a display frame.
-    Pace m_pumpPace{0.001};
+    // How often the pump looks at the queue: every 4 ms, a quarter of a display frame.
+    // With the launcher's windows on the screen a look costs 100 us or more under Wine;
+    // once a millisecond it took about 5 % of the pass.
+    Pace m_pumpPace{0.004};
 };

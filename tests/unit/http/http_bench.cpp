@@ -71,7 +71,7 @@ unsigned long long BareLoop(const std::string& address, const char* localPath)
 
 // A window like the launcher's panel: two progress bars and a percent label, fed as the
 // launcher's main window feeds its panel (bars at the display's pace, PacedPanel) and
-// with its message pump (the queue looked at once a millisecond).
+// with its message pump (the queue looked at every 4 ms).
 class PanelHost : public DownloadHost, public ProgressBars {
 public:
     explicit PanelHost(std::uint32_t totalBytes) : m_nTotalBytes(totalBytes)
@@ -141,7 +141,7 @@ private:
 
     Screen m_screen{*this};
     PacedPanel m_paced{m_screen};
-    Pace m_pumpPace{0.001};
+    Pace m_pumpPace{0.004};
     std::uint32_t m_nTotalBytes;
     int m_nFilePos = 0;
     int m_nTotalPos = 0;
