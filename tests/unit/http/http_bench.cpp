@@ -22,6 +22,8 @@
 #include "framework/Pace.h"
 #include "launcher/shell/PacedPanel.h"
 #include "launcher/patch/progress/DownloadProgress.h"
+#include "launcher/ui/controls/CProgressCtrlX.h"
+#include "launcher/ui/controls/CTransparentStatic2.h"
 
 namespace {
 double Seconds()
@@ -69,7 +71,7 @@ unsigned long long BareLoop(const std::string& address, const char* localPath)
     return total;
 }
 
-// A window like the launcher's panel: two progress bars and a percent label, fed as the
+// A window like the launcher's panel: its two progress bars and percent label, fed as the
 // launcher's main window feeds its panel (bars at the display's pace, PacedPanel) and
 // with its message pump (the queue looked at every 4 ms).
 class PanelHost : public DownloadHost, public ProgressBars {
@@ -84,8 +86,18 @@ public:
                                       m_window, nullptr, nullptr, nullptr);
         m_totalBar = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE, 10, 40, 360,
                                        20, m_window, nullptr, nullptr, nullptr);
-        m_label = ::CreateWindowExA(0, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 70, 100, 20,
+        m_label = ::CreateWindowExA(WS_EX_TRANSPARENT, "STATIC", "", WS_CHILD | WS_VISIBLE, 10, 70, 100, 20,
                                     m_window, nullptr, nullptr, nullptr);
+        // The panel's own controls: its gradient bars and its transparent label.
+        m_fileX.SubclassWindow(m_fileBar);
+        m_totalX.SubclassWindow(m_totalBar);
+        m_labelX.SubclassWindow(m_label);
+        m_fileX.SetGradientColors(RGB(192, 1, 1), RGB(255, 81, 81));
+        m_totalX.SetGradientColors(RGB(0, 65, 197), RGB(28, 157, 233));
+        for (CProgressCtrlX* bar : {&m_fileX, &m_totalX}) {
+            bar->SetBackgroundColor(RGB(202, 202, 202));
+            bar->SetBorders(RECT{0, 0, 0, 0});
+        }
         m_paced.SetTimerWindow(m_window);
     }
     ~PanelHost() { ::DestroyWindow(m_window); }
@@ -149,6 +161,9 @@ private:
     HWND m_fileBar;
     HWND m_totalBar;
     HWND m_label;
+    CProgressCtrlX m_fileX;
+    CProgressCtrlX m_totalX;
+    CTransparentStatic2 m_labelX;
 };
 }
 
