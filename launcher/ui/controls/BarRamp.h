@@ -1,8 +1,9 @@
 // The progress bar's colour ramp over the bar's whole inner length, drawn once into a
 // picture of its own and kept. The ramp does not depend on the position (a position only
-// uncovers more of it), so a paint copies the uncovered part instead of filling every
-// colour step again: about 80 steps per bar, each a call into the drawing system, which
-// under Wine made a bar's repaint cost a millisecond. Drawn anew when the bar's size,
+// uncovers more of it), so a paint copies the uncovered part. Drawn afresh at every paint,
+// with an off-screen picture made for it, the screen's colour depth asked for and about
+// 80 colour steps filled one by one, a bar's repaint cost about a millisecond under Wine;
+// copied, half of that, most of it the paint's own start. Drawn anew when the bar's size,
 // its colours or the kind of device change.
 #pragma once
 

@@ -1,9 +1,9 @@
 // The panel's progress bar: the standard progress control's position, range and
 // messages, drawn as a stepped colour ramp over a flat background. The ramp lies over the
 // whole length of the bar and the position only uncovers it, so a growing bar reveals
-// more of the same ramp, which is drawn once and kept. Each paint goes through an
-// off-screen context and background erasing is suppressed, so frequent position changes
-// do not flicker.
+// more of the same ramp, which is drawn once and kept. A paint copies the uncovered part
+// and fills the background around it, which never overlap; background erasing is
+// suppressed, so frequent position changes do not flicker.
 #pragma once
 
 #include <windows.h>
