@@ -36,9 +36,8 @@ void OldArchiveSweep::Reset()
 {
     m_searched.clear();
     m_found.clear();
-    m_lastFolder.clear();
+    m_lastFolder.reset();
     m_lastHolds = false;
-    m_haveLast = false;
 }
 
 bool OldArchiveSweep::SearchOnce(const std::string& folderKey)
@@ -62,10 +61,9 @@ bool OldArchiveSweep::SearchOnce(const std::string& folderKey)
 void OldArchiveSweep::Consider(const std::string& localPath)
 {
     const std::string_view folder(localPath.data(), FolderPrefixLength(localPath, IsAnsiLeadByte));
-    if (!m_haveLast || folder != m_lastFolder) {
-        m_lastFolder.assign(folder);
-        m_lastHolds = SearchOnce(Key(m_lastFolder));
-        m_haveLast = true;
+    if (!m_lastFolder || folder != *m_lastFolder) {
+        m_lastFolder.emplace(folder);
+        m_lastHolds = SearchOnce(Key(*m_lastFolder));
     }
     if (!m_lastHolds)
         return;

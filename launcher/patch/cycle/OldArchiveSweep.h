@@ -10,6 +10,7 @@
 // leftovers that are almost never there.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -37,9 +38,9 @@ private:
     // The folders searched, as Windows compares names, and whether each holds a candidate.
     std::unordered_map<std::string, bool> m_searched;
     std::unordered_map<std::string, Found> m_found;  // the "*.zip" files they hold, likewise
-    // The folder of the entry before, as listed, and whether it holds a candidate: a list
-    // keeps a folder's files together, so most entries cost no look-up at all.
-    std::string m_lastFolder;
+    // The folder of the entry before, as listed ("" for the game folder itself; none before
+    // the first entry), and whether it holds a candidate: a list keeps a folder's files
+    // together, so most entries cost no look-up at all.
+    std::optional<std::string> m_lastFolder;
     bool m_lastHolds = false;
-    bool m_haveLast = false;
 };

@@ -1,23 +1,32 @@
 #include "launcher/patch/paths/FolderOfPath.h"
 
-std::vector<std::size_t> SeparatorPositions(std::string_view path, LeadByteTest isLeadByte)
+namespace {
+// Calls visit(position) for each separator of `path`, first to last.
+template <class Visit>
+void ForEachSeparator(std::string_view path, LeadByteTest isLeadByte, Visit&& visit)
 {
-    std::vector<std::size_t> positions;
     for (std::size_t i = 0; i < path.size(); ++i) {
         if (path[i] == '\\' || path[i] == '/')
-            positions.push_back(i);
+            visit(i);
         else if (isLeadByte(static_cast<unsigned char>(path[i])))
             ++i;  // its trail byte is part of the same character
     }
+}
+}  // namespace
+
+std::vector<std::size_t> SeparatorPositions(std::string_view path, LeadByteTest isLeadByte)
+{
+    std::vector<std::size_t> positions;
+    ForEachSeparator(path, isLeadByte, [&](std::size_t i) { positions.push_back(i); });
     return positions;
 }
 
 std::optional<std::string> FolderOfPath(std::string_view path, LeadByteTest isLeadByte)
 {
-    const std::vector<std::size_t> separators = SeparatorPositions(path, isLeadByte);
-    if (separators.empty())
+    const std::size_t prefix = FolderPrefixLength(path, isLeadByte);
+    if (prefix == 0)
         return std::nullopt;
-    return std::string(path.substr(0, separators.back()));
+    return std::string(path.substr(0, prefix - 1));
 }
 
 std::string FolderPrefixOfPath(std::string_view path, LeadByteTest isLeadByte)
@@ -28,11 +37,6 @@ std::string FolderPrefixOfPath(std::string_view path, LeadByteTest isLeadByte)
 std::size_t FolderPrefixLength(std::string_view path, LeadByteTest isLeadByte)
 {
     std::size_t length = 0;
-    for (std::size_t i = 0; i < path.size(); ++i) {
-        if (path[i] == '\\' || path[i] == '/')
-            length = i + 1;
-        else if (isLeadByte(static_cast<unsigned char>(path[i])))
-            ++i;  // its trail byte is part of the same character
-    }
+    ForEachSeparator(path, isLeadByte, [&](std::size_t i) { length = i + 1; });
     return length;
 }
