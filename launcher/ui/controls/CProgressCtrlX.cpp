@@ -26,6 +26,13 @@ bool CProgressCtrlX::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
         OnPaint();
         result = 0;
         return true;
+    case PBM_SETPOS:
+        // The control keeps the position and asks for a paint; the bar is drawn now,
+        // straight onto the screen, and the paint it asked for is dropped: through the
+        // paint message the same drawing costs about ten times as much under Wine.
+        result = DefWindowProc(msg, wp, lp);
+        PaintNow();
+        return true;
     case PBM_SETBARCOLOR:
         m_colours = {static_cast<COLORREF>(lp), wp ? static_cast<COLORREF>(wp) : static_cast<COLORREF>(lp)};
         result = CLR_DEFAULT;
@@ -42,7 +49,23 @@ bool CProgressCtrlX::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
 void CProgressCtrlX::OnPaint()
 {
     ScopedPaintDC paint(m_hWnd);
-    CDC screen(paint.Get());
+    PaintOnScreen(paint.Get());
+}
+
+void CProgressCtrlX::PaintNow()
+{
+    {
+        ScopedGetDC dc(m_hWnd);
+        if (!dc.Get())
+            return;
+        PaintOnScreen(dc.Get());
+    }
+    ::ValidateRect(m_hWnd, nullptr);
+}
+
+void CProgressCtrlX::PaintOnScreen(HDC dc)
+{
+    CDC screen(dc);
     RECT client{};
     GetClientRect(&client);
     // The kept ramp and the background around it do not overlap, so they go straight to

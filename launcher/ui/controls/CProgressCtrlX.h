@@ -3,7 +3,8 @@
 // whole length of the bar and the position only uncovers it, so a growing bar reveals
 // more of the same ramp, which is drawn once and kept. A paint copies the uncovered part
 // and fills the background around it, which never overlap; background erasing is
-// suppressed, so frequent position changes do not flicker.
+// suppressed, so frequent position changes do not flicker. A new position is drawn at
+// once, before the call returns.
 #pragma once
 
 #include <windows.h>
@@ -46,6 +47,9 @@ protected:
 
 private:
     void OnPaint();
+    // Draws the bar at once through the window's own context, outside a paint.
+    void PaintNow();
+    void PaintOnScreen(HDC dc);
     BarPaintInfo PaintInfo(CDC& dc, const RECT& client) const;
     // From the kept ramp; false when no ramp can be kept for `dc`, and nothing is drawn.
     bool PaintFromRamp(CDC& dc, const RECT& client);

@@ -1,8 +1,7 @@
 #include "launcher/ui/controls/CTransparentStatic2.h"
 
 #include "framework/DeviceContexts.h"
-#include "framework/ReflectedMessages.h"
-#include "framework/WinHandles.h"
+#include "launcher/ui/controls/StaticTextFormat.h"
 
 void CTransparentStatic2::SetTextColor(COLORREF colour)
 {
@@ -18,12 +17,13 @@ bool CTransparentStatic2::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
     case WM_SETTEXT:
         result = OnSetText(wp, lp);
         return true;
-    case WM_REFLECT_CTLCOLOR:
-        result = reinterpret_cast<LRESULT>(OnCtlColor(reinterpret_cast<HDC>(wp)));
-        return true;
     case WM_ERASEBKGND:
-        OnEraseBkgnd(reinterpret_cast<HDC>(wp));
+        // The paint covers the whole label; erasing first would only flicker.
         result = TRUE;
+        return true;
+    case WM_PAINT:
+        OnPaint();
+        result = 0;
         return true;
     default:
         return false;
@@ -33,35 +33,54 @@ bool CTransparentStatic2::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& re
 LRESULT CTransparentStatic2::OnSetText(WPARAM wp, LPARAM lp)
 {
     // Stored by the system's default handling rather than the static control's, which
-    // would first draw the new letters over the old ones: a paint of its own, under Wine
-    // as dear as the one below, that the one below covers at once.
+    // would draw the new letters over the old ones.
     const LRESULT stored = ::DefWindowProcA(m_hWnd, WM_SETTEXT, wp, lp);
-    // Erase (the kept background covers the old text), then draw the new text, now.
-    ::InvalidateRect(m_hWnd, nullptr, TRUE);
-    ::UpdateWindow(m_hWnd);
+    if (!m_bmp)
+        CaptureParentBackground();
+    // Straight onto the screen: through a paint message (invalidate, then update) the
+    // same drawing costs about ten times as much under Wine, 0.3 ms against 0.03.
+    ScopedGetDC dc(m_hWnd);
+    if (dc.Get())
+        Draw(dc.Get());
     return stored;
 }
 
-HBRUSH CTransparentStatic2::OnCtlColor(HDC dc) const
+void CTransparentStatic2::OnPaint()
 {
-    ::SetTextColor(dc, m_clrText);
-    ::SetBkMode(dc, TRANSPARENT);
-    // The static control fills its background with this brush: with none, it draws
-    // only its letters over what the erase put there.
-    return static_cast<HBRUSH>(::GetStockObject(NULL_BRUSH));
+    // Before the paint begins: the capture may have the parent paint first, and gives
+    // back what the label still had to paint.
+    if (!m_bmp)
+        CaptureParentBackground();
+    ScopedPaintDC paint(m_hWnd);
+    Draw(paint.Get());
 }
 
-void CTransparentStatic2::OnEraseBkgnd(HDC dc)
+void CTransparentStatic2::Draw(HDC dc)
 {
-    if (!m_bmp) {
-        CaptureParentBackground();
-        return;
-    }
     RECT client{};
     GetClientRect(&client);
-    ScopedMemoryDC memory(dc);
-    ScopedSelectObject select(memory.Get(), m_bmp.GetSafeHandle());
-    ::BitBlt(dc, 0, 0, client.right, client.bottom, memory.Get(), 0, 0, SRCCOPY);
+    // Without a copy of the background (no memory for it) the letters go over whatever
+    // the screen holds there.
+    if (m_background)
+        ::BitBlt(dc, 0, 0, client.right, client.bottom, m_background.Get(), 0, 0, SRCCOPY);
+    DrawLetters(dc, client);
+}
+
+void CTransparentStatic2::DrawLetters(HDC dc, RECT client)
+{
+    const std::string text = GetWindowText();
+    if (text.empty())
+        return;
+    const auto font = reinterpret_cast<HGDIOBJ>(DefWindowProc(WM_GETFONT, 0, 0));
+    const int savedState = ::SaveDC(dc);
+    if (font)
+        ::SelectObject(dc, font);
+    ::SetTextColor(dc, ::IsWindowEnabled(m_hWnd) ? m_clrText : ::GetSysColor(COLOR_GRAYTEXT));
+    ::SetBkMode(dc, TRANSPARENT);
+    ::DrawTextA(dc, text.c_str(), static_cast<int>(text.size()), &client,
+                StaticTextFormat(static_cast<LONG>(::GetWindowLongPtrA(m_hWnd, GWL_STYLE)),
+                                 static_cast<LONG>(::GetWindowLongPtrA(m_hWnd, GWL_EXSTYLE))));
+    ::RestoreDC(dc, savedState);
 }
 
 void CTransparentStatic2::CaptureParentBackground()
@@ -75,14 +94,20 @@ void CTransparentStatic2::CaptureParentBackground()
     PaintWhatLiesUnder(inParent);
 
     ScopedGetDC parentDC(parent);
-    ScopedMemoryDC memory(parentDC.Get());
-    if (!parentDC.Get() || !memory.Get() || !m_bmp.CreateCompatibleBitmap(parentDC.Get(), width, height))
+    if (!parentDC.Get())
         return;
-    ScopedSelectObject select(memory.Get(), m_bmp.GetSafeHandle());
+    ScopedCreatedDC memory(::CreateCompatibleDC(parentDC.Get()));
+    CBitmap bitmap;
+    if (!memory || !bitmap.CreateCompatibleBitmap(parentDC.Get(), width, height))
+        return;
+    ::SelectObject(memory.Get(), bitmap.GetSafeHandle());
     ::BitBlt(memory.Get(), 0, 0, width, height, parentDC.Get(), inParent.left, inParent.top, SRCCOPY);
+    m_background.Reset();
+    m_bmp = std::move(bitmap);
+    m_background = std::move(memory);
 }
 
-// What the parent shows under the label may not be painted yet (the first erase can come
+// What the parent shows under the label may not be painted yet (the first paint can come
 // before the parent's first paint), and the copy would then keep whatever the screen
 // held there. So the parent and its other children paint that area first; the label
 // itself stays out of it, and what it had still to paint is given back afterwards.

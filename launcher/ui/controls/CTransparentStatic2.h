@@ -1,14 +1,16 @@
-// A text label without a background of its own, for text over a picture. Its first
-// background erase keeps a copy of the parent's pixels under it; every later erase paints
-// that copy, so a new text never shows the old one through it. A text change repaints the
-// label at once, before the call returns, so text set between pieces of work on the
-// interface thread is on screen while that work goes on.
+// A text label without a background of its own, for text over a picture. Its first paint
+// keeps a copy of the parent's pixels under it; every paint puts that copy down and draws
+// the letters over it as the static control lays them out, so a new text never shows the
+// old one through it. A text change draws the label at once, before the call returns, so
+// text set between pieces of work on the interface thread is on screen while that work
+// goes on.
 #pragma once
 
 #include <windows.h>
 
 #include "framework/CBitmap.h"
 #include "framework/CStatic.h"
+#include "framework/WinHandles.h"
 
 class CTransparentStatic2 : public CStatic {
 public:
@@ -25,12 +27,17 @@ protected:
 
 private:
     LRESULT OnSetText(WPARAM wp, LPARAM lp);
-    HBRUSH OnCtlColor(HDC dc) const;
-    void OnEraseBkgnd(HDC dc);
+    void OnPaint();
+    // The kept background, then the letters, onto `dc` of the label's client area.
+    void Draw(HDC dc);
+    void DrawLetters(HDC dc, RECT client);
     void CaptureParentBackground();
     void PaintWhatLiesUnder(const RECT& inParent);
 
-    CBitmap m_bmp;  // the parent's pixels under the label, from its first erase
+    // The parent's pixels under the label, from its first paint, selected into their own
+    // context; the context goes first.
+    CBitmap m_bmp;
+    ScopedCreatedDC m_background;
     // Before the owner sets a colour the label draws in the system's text colour.
     COLORREF m_clrText = ::GetSysColor(COLOR_BTNTEXT);
 };
