@@ -27,11 +27,23 @@ bool CProgressCtrlX::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
         result = 0;
         return true;
     case PBM_SETPOS:
-        // The control keeps the position and asks for a paint; the bar is drawn now,
-        // straight onto the screen, and the paint it asked for is dropped: through the
-        // paint message the same drawing costs about ten times as much under Wine.
-        result = DefWindowProc(msg, wp, lp);
-        PaintNow();
+        result = MoveTo(static_cast<int>(wp));
+        return true;
+    case PBM_GETPOS:
+        result = Position();
+        return true;
+    case PBM_GETRANGE: {
+        const PBRANGE range = Range();
+        if (lp)
+            *reinterpret_cast<PBRANGE*>(lp) = range;
+        result = wp ? range.iLow : range.iHigh;
+        return true;
+    }
+    case PBM_DELTAPOS:
+    case PBM_STEPIT:
+    case PBM_SETRANGE:
+    case PBM_SETRANGE32:
+        result = ThroughControl(msg, wp, lp);
         return true;
     case PBM_SETBARCOLOR:
         m_colours = {static_cast<COLORREF>(lp), wp ? static_cast<COLORREF>(wp) : static_cast<COLORREF>(lp)};
@@ -46,6 +58,54 @@ bool CProgressCtrlX::WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result)
     }
 }
 
+int CProgressCtrlX::Position()
+{
+    if (!m_position)
+        m_position = static_cast<int>(DefWindowProc(PBM_GETPOS, 0, 0));
+    return *m_position;
+}
+
+PBRANGE CProgressCtrlX::Range()
+{
+    if (!m_range) {
+        PBRANGE range{};
+        DefWindowProc(PBM_GETRANGE, FALSE, reinterpret_cast<LPARAM>(&range));
+        m_range = range;
+    }
+    return *m_range;
+}
+
+LRESULT CProgressCtrlX::MoveTo(int position)
+{
+    const PBRANGE range = Range();
+    const int previous = Position();
+    // Inside the range, as the control would keep it.
+    const int low = range.iLow < range.iHigh ? range.iLow : range.iHigh;
+    const int high = range.iLow < range.iHigh ? range.iHigh : range.iLow;
+    m_position = position < low ? low : position > high ? high : position;
+    if (*m_position != previous) {
+        // What the control reports on a change, for accessibility tools.
+        ::NotifyWinEvent(EVENT_OBJECT_VALUECHANGE, m_hWnd, OBJID_CLIENT, CHILDID_SELF);
+        PaintNow();
+    }
+    return previous;
+}
+
+LRESULT CProgressCtrlX::ThroughControl(UINT msg, WPARAM wp, LPARAM lp)
+{
+    // The control catches up with the position shown, acts, and its position is taken;
+    // a paint it makes meanwhile still shows the old one.
+    const int shown = Position();
+    if (static_cast<int>(DefWindowProc(PBM_GETPOS, 0, 0)) != shown)
+        DefWindowProc(PBM_SETPOS, static_cast<WPARAM>(shown), 0);
+    const LRESULT result = DefWindowProc(msg, wp, lp);
+    m_range.reset();
+    m_position = static_cast<int>(DefWindowProc(PBM_GETPOS, 0, 0));
+    if (*m_position != shown)
+        PaintNow();
+    return result;
+}
+
 void CProgressCtrlX::OnPaint()
 {
     ScopedPaintDC paint(m_hWnd);
@@ -54,13 +114,9 @@ void CProgressCtrlX::OnPaint()
 
 void CProgressCtrlX::PaintNow()
 {
-    {
-        ScopedGetDC dc(m_hWnd);
-        if (!dc.Get())
-            return;
+    ScopedGetDC dc(m_hWnd);
+    if (dc.Get())
         PaintOnScreen(dc.Get());
-    }
-    ::ValidateRect(m_hWnd, nullptr);
 }
 
 void CProgressCtrlX::PaintOnScreen(HDC dc)
@@ -115,11 +171,13 @@ bool CProgressCtrlX::PaintFromRamp(CDC& dc, const RECT& client)
         shown.bottom = info.inner.bottom;
     }
     // The background around what the ramp covers: above, below, left and right of it.
-    const COLORREF background = m_clrBk;
-    dc.FillSolidRect(RECT{client.left, client.top, client.right, shown.top}, background);
-    dc.FillSolidRect(RECT{client.left, shown.bottom, client.right, client.bottom}, background);
-    dc.FillSolidRect(RECT{client.left, shown.top, shown.left, shown.bottom}, background);
-    dc.FillSolidRect(RECT{shown.right, shown.top, client.right, shown.bottom}, background);
+    // Only the parts that have an area: a fill of nothing is still a call into the system.
+    for (const RECT& part : {RECT{client.left, client.top, client.right, shown.top},
+                             RECT{client.left, shown.bottom, client.right, client.bottom},
+                             RECT{client.left, shown.top, shown.left, shown.bottom},
+                             RECT{shown.right, shown.top, client.right, shown.bottom}})
+        if (part.left < part.right && part.top < part.bottom)
+            dc.FillSolidRect(part, m_clrBk);
     return true;
 }
 

@@ -9,6 +9,7 @@
 
 #include <windows.h>
 
+#include <optional>
 #include <vector>
 
 #include "framework/CDC.h"
@@ -46,6 +47,15 @@ protected:
     std::vector<COLORREF> m_colours;
 
 private:
+    // The position is kept here rather than by the control, whose own change of position
+    // repaints through the paint message (0.3 to 0.6 ms under Wine), and the range with
+    // it (asking the control costs 30 us under Wine, at every paint); the position and
+    // range messages are answered from them.
+    int Position();
+    PBRANGE Range();
+    LRESULT MoveTo(int position);
+    // A position message that the control itself answers (steps, a new range).
+    LRESULT ThroughControl(UINT msg, WPARAM wp, LPARAM lp);
     void OnPaint();
     // Draws the bar at once through the window's own context, outside a paint.
     void PaintNow();
@@ -59,4 +69,6 @@ private:
     COLORREF m_clrBk;
     RECT m_rcBorders{};
     BarRamp m_ramp;
+    std::optional<int> m_position;  // the control's, until the first change
+    std::optional<PBRANGE> m_range;  // the control's, read again after it changed
 };

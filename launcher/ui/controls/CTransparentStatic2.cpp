@@ -35,6 +35,8 @@ LRESULT CTransparentStatic2::OnSetText(WPARAM wp, LPARAM lp)
     // Stored by the system's default handling rather than the static control's, which
     // would draw the new letters over the old ones.
     const LRESULT stored = ::DefWindowProcA(m_hWnd, WM_SETTEXT, wp, lp);
+    if (stored)
+        m_text = lp ? reinterpret_cast<const char*>(lp) : "";
     if (!m_bmp)
         CaptureParentBackground();
     // Straight onto the screen: through a paint message (invalidate, then update) the
@@ -68,7 +70,9 @@ void CTransparentStatic2::Draw(HDC dc)
 
 void CTransparentStatic2::DrawLetters(HDC dc, RECT client)
 {
-    const std::string text = GetWindowText();
+    if (!m_text)
+        m_text = GetWindowText();
+    const std::string& text = *m_text;
     if (text.empty())
         return;
     const auto font = reinterpret_cast<HGDIOBJ>(DefWindowProc(WM_GETFONT, 0, 0));

@@ -8,6 +8,9 @@
 
 #include <windows.h>
 
+#include <optional>
+#include <string>
+
 #include "framework/CBitmap.h"
 #include "framework/CStatic.h"
 #include "framework/WinHandles.h"
@@ -38,6 +41,9 @@ private:
     // context; the context goes first.
     CBitmap m_bmp;
     ScopedCreatedDC m_background;
+    // The text as last stored, so that a paint need not ask the window for it (under Wine
+    // that costs as much as drawing it); read from the window before the first change.
+    std::optional<std::string> m_text;
     // Before the owner sets a colour the label draws in the system's text colour.
     COLORREF m_clrText = ::GetSysColor(COLOR_BTNTEXT);
 };
