@@ -38,6 +38,7 @@ void OldArchiveSweep::Reset()
     m_found.clear();
     m_lastFolder.reset();
     m_lastHolds = false;
+    m_asListed.clear();
 }
 
 bool OldArchiveSweep::SearchOnce(const std::string& folderKey)
@@ -63,7 +64,10 @@ void OldArchiveSweep::Consider(const std::string& localPath)
     const std::string_view folder(localPath.data(), FolderPrefixLength(localPath, IsAnsiLeadByte));
     if (!m_lastFolder || folder != *m_lastFolder) {
         m_lastFolder.emplace(folder);
-        m_lastHolds = SearchOnce(Key(*m_lastFolder));
+        if (const auto seen = m_asListed.find(folder); seen != m_asListed.end())
+            m_lastHolds = seen->second;
+        else
+            m_lastHolds = m_asListed.emplace(folder, SearchOnce(Key(*m_lastFolder))).first->second;
     }
     if (!m_lastHolds)
         return;

@@ -10,6 +10,8 @@
 // leftovers that are almost never there.
 #pragma once
 
+#include <functional>
+#include <map>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -43,4 +45,8 @@ private:
     // together, so most entries cost no look-up at all.
     std::optional<std::string> m_lastFolder;
     bool m_lastHolds = false;
+    // Every folder as the list spells it, and whether it holds a candidate: a list that
+    // goes from folder to folder and back costs a look-up by the spelling, not the
+    // folder's comparison form (under Wine that conversion cost 10 us an entry).
+    std::map<std::string, bool, std::less<>> m_asListed;
 };
