@@ -35,6 +35,7 @@ TEST(OldArchiveSweepTest, DeletesOnlyTheArchivesOfListedFilesThatTheListDoesNotN
         {"a folder in the archive's place", "f.txt.zip", true, true},
         {"a longer ending that a short name may match", "g.txt.zipped", false, true},
         {"a listed file itself", "a.txt", false, true},
+        {"the archive of a file listed when the list came back to its folder", "i.txt.zip", false, false},
     };
     for (const Case& c : cases) {
         if (c.folder)
@@ -45,7 +46,7 @@ TEST(OldArchiveSweepTest, DeletesOnlyTheArchivesOfListedFilesThatTheListDoesNotN
 
     OldArchiveSweep sweep;
     for (const char* listed : {"a.txt", "sub/b.txt", "deep\\er\\c.dat", "deep\\er\\other.dat", "d", "d.zip",
-                               "f.txt", "g.txt", "missing\\h.txt", "a.txt"})
+                               "f.txt", "g.txt", "missing\\h.txt", "a.txt", "i.txt"})
         sweep.Consider(listed);
     sweep.Finish();
 
