@@ -18,16 +18,31 @@ bool IsExistingFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
-// For data\map\town: data, data\map, data\map\town. A trailing backslash gives one more
-// prefix ending with it. The second byte of a double-byte character may look like a
-// backslash (0x5C); it never ends a prefix.
-std::vector<std::string> FolderPrefixes(const std::string& path)
+bool MakeOne(const std::string& path)
 {
-    std::vector<std::string> prefixes;
-    for (const std::size_t separator : SeparatorPositions(path, IsAnsiLeadByte))
-        prefixes.push_back(path.substr(0, separator));
-    prefixes.push_back(path);
-    return prefixes;
+    if (!::CreateDirectoryA(path.c_str(), nullptr))
+        return false;
+    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    return true;
+}
+
+// Makes `path` when it is missing, and first what it lies in when that is missing too:
+// from the deepest folder up, so that a new folder in an existing one costs one call,
+// where making every prefix in turn cost one a level, each as dear as a search under
+// Wine. The second byte of a double-byte character may look like a backslash (0x5C);
+// it never ends a prefix.
+bool MakeMissing(const std::string& path)
+{
+    if (MakeOne(path))
+        return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_ALREADY_EXISTS)
+        return IsExistingFolder(path);
+    const std::vector<std::size_t> separators = SeparatorPositions(path, IsAnsiLeadByte);
+    if (error != ERROR_PATH_NOT_FOUND || separators.empty() || separators.back() == 0 ||
+        !MakeMissing(path.substr(0, separators.back())))
+        return false;
+    return MakeOne(path) || IsExistingFolder(path);
 }
 
 } // namespace
@@ -38,12 +53,5 @@ BOOL MakeFolders(const std::string& path)
     // would create folders elsewhere on the machine.
     if (LeavesGameFolder(path))
         return FALSE;
-    if (IsExistingFolder(path))
-        return TRUE;
-    for (const std::string& prefix : FolderPrefixes(path)) {
-        // Most failures are folders that exist already; the final look-up tells.
-        if (::CreateDirectoryA(prefix.c_str(), nullptr))
-            ::SetFileAttributesA(prefix.c_str(), FILE_ATTRIBUTE_NORMAL);
-    }
-    return IsExistingFolder(path) ? TRUE : FALSE;
+    return IsExistingFolder(path) || MakeMissing(path) ? TRUE : FALSE;
 }

@@ -48,6 +48,17 @@ TEST_F(MakeFoldersTest, Chains)
     MakeFolder("data\\map");
     EXPECT_EQ(MakeFolders("data\\map\\town\\inn"), TRUE);
     EXPECT_TRUE(IsFolder("data\\map\\town\\inn"));
+
+    // Either slash, and a separator at the end.
+    EXPECT_EQ(MakeFolders("p/q\\r/"), TRUE);
+    EXPECT_TRUE(IsFolder("p\\q\\r"));
+    EXPECT_EQ(MakeFolders("data\\map\\road\\"), TRUE);
+    EXPECT_TRUE(IsFolder("data\\map\\road"));
+
+    // A file in the way further up the chain.
+    WriteFile("data\\map\\well", 3);
+    EXPECT_EQ(MakeFolders("data\\map\\well\\inside\\deeper"), FALSE);
+    EXPECT_TRUE(IsFile("data\\map\\well"));
 }
 
 // Folders are made inside the game folder only.
