@@ -12,6 +12,7 @@ import subprocess
 import sys
 import time
 from dataclasses import dataclass
+from typing import Callable
 from pathlib import Path
 
 TOOLS = Path(__file__).resolve().parent
@@ -88,17 +89,24 @@ class Bench:
             self._startup = best
         return self._startup
 
-    def launcher(self, root: Path, final: str, prepare, what: str, n: int) -> float:
+    def launcher(self, root: Path, final: str, prepare, what: str, n: int,
+                 references: dict[str, Callable[[Nginx], float]] | None = None) -> tuple[float, dict[str, float]]:
         """The fastest of the rounds of the launcher from start to `final`, start-up taken
-        off; `prepare()` returns a fresh game folder for each round."""
+        off; `prepare()` returns a fresh game folder for each round. Each of `references`
+        (given the server) runs once after every round of the launcher, so that both meet
+        the same state of the machine; the fastest of its rounds comes back by name."""
+        startup = self.startup()
         best = float("inf")
-        with self.serve(root):
+        bests = {name: float("inf") for name in references or {}}
+        with self.serve(root) as web:
             for _ in range(self.rounds):
                 game = prepare()
                 run = self.rig.run(game, (final,))
                 best = min(best, run.seconds)
                 self.memory.append((what, n, run.peak_kb))
-        return max(best - self.startup(), 1e-3)
+                for name, measure in (references or {}).items():
+                    bests[name] = min(bests[name], measure(web))
+        return max(best - startup, 1e-3), bests
 
 
 def _check_copies(tree: PatchTree, game: Path, who: str) -> None:
@@ -139,25 +147,30 @@ def apply_pass(bench: Bench, n: int) -> list[Row]:
         install_launcher(game)
         return game
 
-    launcher = bench.launcher(root, COMPLETE, fresh_game, "pass", n)
-    _check_copies(tree, bench.work / "game-pass", "the launcher")
+    def bare_pass(read: int) -> Callable[[Nginx], float]:
+        def measure(web: Nginx) -> float:
+            game = bench.folder("game-bare")
+            printed = bench.wine(bare, [web.host, f"{BASE}/", kvl.winpath(manifest), str(read)], game)
+            _check_copies(tree, game, "bare_pass")
+            return float(printed["seconds"])
+        return measure
 
-    reference = {}
-    with bench.serve(root) as web:
-        for read in (1024, 65536):
-            best = float("inf")
-            for _ in range(bench.rounds):
-                game = bench.folder("game-bare")
-                printed = bench.wine(bare, [web.host, f"{BASE}/", kvl.winpath(manifest), str(read)], game)
-                best = min(best, float(printed["seconds"]))
-            _check_copies(tree, bench.work / "game-bare", "bare_pass")
-            reference[read] = best
-        script = _curl_unzip(tree, web.host, bench.folder("game-script"))
+    script_seconds: list[float] = []
+
+    def script(web: Nginx) -> float:
+        # Context only, and slow: once is enough.
+        if not script_seconds:
+            script_seconds.append(_curl_unzip(tree, web.host, bench.folder("game-script")))
+        return script_seconds[0]
+
+    launcher, reference = bench.launcher(root, COMPLETE, fresh_game, "pass", n,
+                                         {1024: bare_pass(1024), 65536: bare_pass(65536), "script": script})
+    _check_copies(tree, bench.work / "game-pass", "the launcher")
     note = f"{megabytes:.0f} MB of archives"
     return [
         Row("pass vs bare 1024-byte reads", n, launcher, reference[1024], reference[1024] / launcher, note),
         Row("pass vs bare 64 KB reads", n, launcher, reference[65536], reference[65536] / launcher, note),
-        Row("pass vs curl + unzip (native)", n, launcher, script, script / launcher, note),
+        Row("pass vs curl + unzip (native)", n, launcher, reference["script"], reference["script"] / launcher, note),
     ]
 
 
@@ -177,16 +190,17 @@ def comparison(bench: Bench, n: int) -> list[Row]:
             (game / name).unlink(missing_ok=True)
         return game
 
-    launcher = bench.launcher(root, READY, same_game, "comparison", n)
     bare = bench.program("tools/bench/bare/bare_find.exe")
-    best = float("inf")
-    with bench.serve(root) as web:
-        for _ in range(bench.rounds):
-            printed = bench.wine(bare, [kvl.winpath(manifest), web.host, f"{BASE}/Patchinfo/UpdateList.dat"], game)
-            if int(printed["found"]) != n:
-                sys.exit(f"bench: bare_find found {printed['found']} of {n} files")
-            best = min(best, float(printed["seconds"]))
-    (game / "bare_list.dat").unlink(missing_ok=True)
+
+    def bare_find(web: Nginx) -> float:
+        printed = bench.wine(bare, [kvl.winpath(manifest), web.host, f"{BASE}/Patchinfo/UpdateList.dat"], game)
+        if int(printed["found"]) != n:
+            sys.exit(f"bench: bare_find found {printed['found']} of {n} files")
+        (game / "bare_list.dat").unlink(missing_ok=True)
+        return float(printed["seconds"])
+
+    launcher, reference = bench.launcher(root, READY, same_game, "comparison", n, {"bare": bare_find})
+    best = reference["bare"]
     return [Row("full comparison vs bare FindFirstFile", n, launcher, best, best / launcher)]
 
 
