@@ -10,8 +10,6 @@ namespace {
 // that a player facing a dead server learns it before giving up on the launcher.
 constexpr DWORD kShippedStallTimeoutMs = 30000;
 constexpr DWORD kShortestStallTimeoutMs = 100;
-// A wait that dispatches messages looks at the clock at least this often.
-constexpr DWORD kPumpSliceMs = 50;
 }
 
 DWORD StallTimeoutMs()
@@ -84,9 +82,14 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
         const DWORD left = static_cast<DWORD>(deadline - now);
         DWORD woke;
         if (host) {
-            woke = ::MsgWaitForMultipleObjects(1, &completed, FALSE, left < kPumpSliceMs ? left : kPumpSliceMs,
-                                               QS_ALLINPUT);
-            if (woke != WAIT_OBJECT_0) {
+            // Only the completion ends the wait early; the host looks at its queue once a
+            // pump interval. Woken by every message that arrived instead (the window
+            // system's own among them), a request's wait returned about ten times under
+            // Wine, each return as dear as a look at the queue, and the request took half
+            // as long again as the same request waited for alone.
+            woke = ::WaitForSingleObject(completed, left < DownloadHost::kPumpIntervalMs ? left
+                                                                                        : DownloadHost::kPumpIntervalMs);
+            if (woke == WAIT_TIMEOUT) {
                 if (!host->KeepGoing())
                     return Outcome::quitting;
                 continue;

@@ -107,5 +107,5 @@ private:
     // How often the pump looks at the queue: every 4 ms, a quarter of a display frame.
     // With the launcher's windows on the screen a look costs 100 us or more under Wine;
     // once a millisecond it took about 5 % of the pass.
-    Pace m_pumpPace{0.004};
+    Pace m_pumpPace{DownloadHost::kPumpIntervalMs / 1000.0};
 };

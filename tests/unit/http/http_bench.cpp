@@ -153,7 +153,7 @@ private:
 
     Screen m_screen{*this};
     PacedPanel m_paced{m_screen};
-    Pace m_pumpPace{0.004};
+    Pace m_pumpPace{DownloadHost::kPumpIntervalMs / 1000.0};
     std::uint32_t m_nTotalBytes;
     int m_nFilePos = 0;
     int m_nTotalPos = 0;
