@@ -135,7 +135,10 @@ def _curl_unzip(tree: PatchTree, host: str, game: Path) -> float:
 
 def apply_pass(bench: Bench, n: int) -> list[Row]:
     """The pass from an empty folder to ready: the launcher with its window against
-    bare_pass (1024-byte and 64 KB reads) and, for context, curl plus unzip."""
+    bare_pass (1024-byte and 64 KB reads; and 1024-byte reads with what the launcher adds
+    so that no good file is lost and no wait is unbounded: asynchronous WinINet with
+    bounded waits, each entry inflated beside its file and moved into place) and, for
+    context, curl plus unzip."""
     root = bench.folder(f"tree-pass-{n}")
     tree = bench_tree.game_tree(root, n)
     manifest = bench_tree.pass_manifest(bench.work / f"pass-{n}.txt", tree)
@@ -147,10 +150,10 @@ def apply_pass(bench: Bench, n: int) -> list[Row]:
         install_launcher(game)
         return game
 
-    def bare_pass(read: int) -> Callable[[Nginx], float]:
+    def bare_pass(read: int, *mode: str) -> Callable[[Nginx], float]:
         def measure(web: Nginx) -> float:
             game = bench.folder("game-bare")
-            printed = bench.wine(bare, [web.host, f"{BASE}/", kvl.winpath(manifest), str(read)], game)
+            printed = bench.wine(bare, [web.host, f"{BASE}/", kvl.winpath(manifest), str(read), *mode], game)
             _check_copies(tree, game, "bare_pass")
             return float(printed["seconds"])
         return measure
@@ -164,12 +167,15 @@ def apply_pass(bench: Bench, n: int) -> list[Row]:
         return script_seconds[0]
 
     launcher, reference = bench.launcher(root, COMPLETE, fresh_game, "pass", n,
-                                         {1024: bare_pass(1024), 65536: bare_pass(65536), "script": script})
+                                         {1024: bare_pass(1024), 65536: bare_pass(65536),
+                                          "safe": bare_pass(1024, "safe"), "script": script})
     _check_copies(tree, bench.work / "game-pass", "the launcher")
     note = f"{megabytes:.0f} MB of archives"
     return [
         Row("pass vs bare 1024-byte reads", n, launcher, reference[1024], reference[1024] / launcher, note),
         Row("pass vs bare 64 KB reads", n, launcher, reference[65536], reference[65536] / launcher, note),
+        Row("pass vs bare 1024-byte reads, asynchronous, staged", n, launcher, reference["safe"],
+            reference["safe"] / launcher, note),
         Row("pass vs curl + unzip (native)", n, launcher, reference["script"], reference["script"] / launcher, note),
     ]
 

@@ -23,14 +23,18 @@ void BareFail(const std::string& what)
     std::exit(1);
 }
 
-BareConnection::BareConnection(std::string host)
+BareConnection::BareConnection(std::string host, bool async) : m_async(async)
 {
     INTERNET_PORT port = INTERNET_DEFAULT_HTTP_PORT;
     if (const auto colon = host.find(':'); colon != std::string::npos) {
         port = static_cast<INTERNET_PORT>(std::atoi(host.c_str() + colon + 1));
         host.resize(colon);
     }
-    m_session = ::InternetOpenA("bare", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, 0);
+    m_session = ::InternetOpenA("bare", INTERNET_OPEN_TYPE_PRECONFIG, nullptr, nullptr, async ? INTERNET_FLAG_ASYNC : 0);
+    if (async) {
+        m_pending.done = ::CreateEventA(nullptr, FALSE, FALSE, nullptr);
+        ::InternetSetStatusCallbackA(m_session, &BareConnection::OnStatus);
+    }
     m_connection = ::InternetConnectA(m_session, host.c_str(), port, nullptr, nullptr, INTERNET_SERVICE_HTTP, 0, 0);
     if (!m_connection)
         BareFail("connect to " + host);
@@ -42,14 +46,36 @@ BareConnection::~BareConnection()
         ::InternetCloseHandle(m_connection);
     if (m_session)
         ::InternetCloseHandle(m_session);
+    if (m_pending.done)
+        ::CloseHandle(m_pending.done);
+}
+
+void CALLBACK BareConnection::OnStatus(HINTERNET, DWORD_PTR context, DWORD status, LPVOID info, DWORD)
+{
+    if (context == 0 || status != INTERNET_STATUS_REQUEST_COMPLETE)
+        return;
+    auto* pending = reinterpret_cast<Pending*>(context);
+    pending->result = static_cast<const INTERNET_ASYNC_RESULT*>(info)->dwResult;
+    ::SetEvent(pending->done);
+}
+
+bool BareConnection::Settle(BOOL started)
+{
+    if (started)
+        return true;
+    if (!m_async || ::GetLastError() != ERROR_IO_PENDING)
+        return false;
+    ++m_waits;
+    return ::WaitForSingleObject(m_pending.done, 30000) == WAIT_OBJECT_0 && m_pending.result != 0;
 }
 
 unsigned long long BareConnection::Fetch(const std::string& object, const std::string& path, std::vector<char>& buffer)
 {
     const char* types[] = {"*/*", nullptr};
+    const auto context = m_async ? reinterpret_cast<DWORD_PTR>(&m_pending) : 0;
     Request request{::HttpOpenRequestA(m_connection, nullptr, object.c_str(), "HTTP/1.1", nullptr, types,
-                                       kRequestFlags, 0)};
-    if (!request.h || !::HttpSendRequestA(request.h, nullptr, 0, nullptr, 0))
+                                       kRequestFlags, context)};
+    if (!request.h || !Settle(::HttpSendRequestA(request.h, nullptr, 0, nullptr, 0)))
         BareFail("request of " + object);
     DWORD status = 0, size = sizeof status;
     if (!::HttpQueryInfoA(request.h, HTTP_QUERY_STATUS_CODE | HTTP_QUERY_FLAG_NUMBER, &status, &size, nullptr) ||
@@ -59,8 +85,21 @@ unsigned long long BareConnection::Fetch(const std::string& object, const std::s
     if (file == INVALID_HANDLE_VALUE)
         BareFail("create " + path);
     unsigned long long total = 0;
-    DWORD read = 0;
-    while (::InternetReadFile(request.h, buffer.data(), static_cast<DWORD>(buffer.size()), &read) && read > 0) {
+    for (;;) {
+        DWORD read = 0;
+        if (m_async) {
+            INTERNET_BUFFERSA record{};
+            record.dwStructSize = sizeof record;
+            record.lpvBuffer = buffer.data();
+            record.dwBufferLength = static_cast<DWORD>(buffer.size());
+            if (!Settle(::InternetReadFileExA(request.h, &record, IRF_ASYNC, context)))
+                BareFail("read of " + object);
+            read = record.dwBufferLength;
+        } else if (!::InternetReadFile(request.h, buffer.data(), static_cast<DWORD>(buffer.size()), &read)) {
+            BareFail("read of " + object);
+        }
+        if (read == 0)
+            break;
         DWORD written = 0;
         if (!::WriteFile(file, buffer.data(), read, &written, nullptr) || written != read)
             BareFail("write " + path);
