@@ -109,6 +109,17 @@ class Bench:
         return max(best - startup, 1e-3), bests
 
 
+def _once(measure: Callable[[Nginx], float]) -> Callable[[Nginx], float]:
+    """`measure` run the first time only; later calls give its first figure."""
+    seconds: list[float] = []
+
+    def first(web: Nginx) -> float:
+        if not seconds:
+            seconds.append(measure(web))
+        return seconds[0]
+    return first
+
+
 def _check_copies(tree: PatchTree, game: Path, who: str) -> None:
     for item in tree.files[:: max(1, len(tree.files) // 25)]:
         local = game / item.local_path.replace("\\", "/")
@@ -158,17 +169,15 @@ def apply_pass(bench: Bench, n: int) -> list[Row]:
             return float(printed["seconds"])
         return measure
 
-    script_seconds: list[float] = []
-
     def script(web: Nginx) -> float:
-        # Context only, and slow: once is enough.
-        if not script_seconds:
-            script_seconds.append(_curl_unzip(tree, web.host, bench.folder("game-script")))
-        return script_seconds[0]
+        return _curl_unzip(tree, web.host, bench.folder("game-script"))
 
+    # The ratio the launcher is held to has every round; the rows that only tell what
+    # the read size, the launcher's safety and native tools cost run once, after the
+    # first round.
     launcher, reference = bench.launcher(root, COMPLETE, fresh_game, "pass", n,
-                                         {1024: bare_pass(1024), 65536: bare_pass(65536),
-                                          "safe": bare_pass(1024, "safe"), "script": script})
+                                         {1024: bare_pass(1024), 65536: _once(bare_pass(65536)),
+                                          "safe": _once(bare_pass(1024, "safe")), "script": _once(script)})
     _check_copies(tree, bench.work / "game-pass", "the launcher")
     note = f"{megabytes:.0f} MB of archives"
     return [
