@@ -85,6 +85,7 @@ class Bench:
                 for _ in range(max(2, self.rounds)):
                     game = self.folder("game-empty")
                     install_launcher(game)
+                    os.sync()
                     best = min(best, self.rig.run(game, (READY,)).seconds)
             self._startup = best
         return self._startup
@@ -101,10 +102,15 @@ class Bench:
         with self.serve(root) as web:
             for _ in range(self.rounds):
                 game = prepare()
+                # Every run starts with nothing left to write back from the one before: the
+                # launcher flushes its work journal once a pass, and that flush would
+                # otherwise wait for whatever the earlier runs wrote.
+                os.sync()
                 run = self.rig.run(game, (final,))
                 best = min(best, run.seconds)
                 self.memory.append((what, n, run.peak_kb))
                 for name, measure in (references or {}).items():
+                    os.sync()
                     bests[name] = min(bests[name], measure(web))
         return max(best - startup, 1e-3), bests
 
