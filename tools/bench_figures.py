@@ -41,6 +41,11 @@ class Row:
 class Bench:
     """What the figures share: the build tree, a scratch folder, the launcher rig."""
 
+    # Launcher runs this short are repeated more often (start-up included they last a few
+    # seconds), and so is the start-up that every launcher figure subtracts.
+    SHORT_RUN_N = 1000
+    SHORT_RUN_ROUNDS = 3
+
     def __init__(self, build: Path, work: Path, rig: LauncherRig, rounds: int) -> None:
         self.build = Path(build).resolve()
         self.work = Path(work)
@@ -82,7 +87,7 @@ class Bench:
             PatchTree(root).publish(version=bench_tree.VERSION)
             best = float("inf")
             with self.serve(root):
-                for _ in range(max(2, self.rounds)):
+                for _ in range(self.SHORT_RUN_ROUNDS * self.rounds):
                     game = self.folder("game-empty")
                     install_launcher(game)
                     os.sync()
@@ -91,16 +96,21 @@ class Bench:
         return self._startup
 
     def launcher(self, root: Path, final: str, prepare, what: str, n: int,
-                 references: dict[str, Callable[[Nginx], float]] | None = None) -> tuple[float, dict[str, float]]:
+                 references: dict[str, Callable[[Nginx], float]] | None = None,
+                 repeat_short: bool = True) -> tuple[float, dict[str, float]]:
         """The fastest of the rounds of the launcher from start to `final`, start-up taken
         off; `prepare()` returns a fresh game folder for each round. Each of `references`
         (given the server) runs once after every round of the launcher, so that both meet
-        the same state of the machine; the fastest of its rounds comes back by name."""
+        the same state of the machine; the fastest of its rounds comes back by name. A
+        figure of at most SHORT_RUN_N files runs SHORT_RUN_ROUNDS times the rounds (unless
+        `repeat_short` is false): its runs last a second or two, where the start-up taken
+        off varies by a tenth."""
         startup = self.startup()
+        rounds = self.rounds * (self.SHORT_RUN_ROUNDS if repeat_short and n <= self.SHORT_RUN_N else 1)
         best = float("inf")
         bests = {name: float("inf") for name in references or {}}
         with self.serve(root) as web:
-            for _ in range(self.rounds):
+            for _ in range(rounds):
                 game = prepare()
                 # Every run starts with nothing left to write back from the one before: the
                 # launcher flushes its work journal once a pass, and that flush would

@@ -45,8 +45,8 @@ def signed_pass(bench: Bench, n: int) -> list[Row]:
         shutil.copy2(tree.info / "Manifest.sig", game / "KVLManifest.sig")
         return game
 
-    keyless, _ = bench.launcher(root, COMPLETE, keyless_game, "pass, keyless", n)
-    signed, _ = bench.launcher(root, COMPLETE, signed_game, "pass, signed", n)
+    keyless, _ = bench.launcher(root, COMPLETE, keyless_game, "pass, keyless", n, repeat_short=False)
+    signed, _ = bench.launcher(root, COMPLETE, signed_game, "pass, signed", n, repeat_short=False)
     _check_copies(tree, bench.work / "game-signed", "the key-built launcher")
     megabytes = sum(len(i.zip_bytes) for i in tree.files) / 1e6
     return [Row("pass without hashing vs with (signed tree)", n, signed, keyless, keyless / signed,
