@@ -209,7 +209,9 @@ def comparison(bench: Bench, n: int) -> list[Row]:
     """The full comparison of a current installation: the launcher, started on a game
     folder that holds every listed file with its listed size and time and no applied
     list, fetches the update list, compares the whole list and ends ready; against
-    bare_find, which fetches the same list in 1024-byte reads and searches every path."""
+    bare_find, which fetches the same list in 1024-byte reads and searches every path
+    (FindFirstFile), and the same with one GetFileAttributesEx per path instead, the call
+    the launcher makes."""
     root = bench.folder(f"tree-compare-{n}")
     game = bench.folder("game-compare")
     paths = bench_tree.installed_tree(root, game, n)
@@ -223,16 +225,22 @@ def comparison(bench: Bench, n: int) -> list[Row]:
 
     bare = bench.program("tools/bench/bare/bare_find.exe")
 
-    def bare_find(web: Nginx) -> float:
-        printed = bench.wine(bare, [kvl.winpath(manifest), web.host, f"{BASE}/Patchinfo/UpdateList.dat"], game)
-        if int(printed["found"]) != n:
-            sys.exit(f"bench: bare_find found {printed['found']} of {n} files")
-        (game / "bare_list.dat").unlink(missing_ok=True)
-        return float(printed["seconds"])
+    def bare_find(*mode: str) -> Callable[[Nginx], float]:
+        def measure(web: Nginx) -> float:
+            printed = bench.wine(bare, [kvl.winpath(manifest), web.host, f"{BASE}/Patchinfo/UpdateList.dat", *mode],
+                                 game)
+            if int(printed["found"]) != n:
+                sys.exit(f"bench: bare_find found {printed['found']} of {n} files")
+            (game / "bare_list.dat").unlink(missing_ok=True)
+            return float(printed["seconds"])
+        return measure
 
-    launcher, reference = bench.launcher(root, READY, same_game, "comparison", n, {"bare": bare_find})
-    best = reference["bare"]
-    return [Row("full comparison vs bare FindFirstFile", n, launcher, best, best / launcher)]
+    launcher, reference = bench.launcher(root, READY, same_game, "comparison", n,
+                                         {"search": bare_find(), "attributes": bare_find("attributes")})
+    return [Row("full comparison vs bare FindFirstFile", n, launcher, reference["search"],
+                reference["search"] / launcher),
+            Row("full comparison vs bare GetFileAttributesEx", n, launcher, reference["attributes"],
+                reference["attributes"] / launcher, "the call the launcher makes for each file")]
 
 
 def scan(bench: Bench, sizes: list[int]) -> list[Row]:

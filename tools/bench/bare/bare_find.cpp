@@ -2,9 +2,11 @@
 // reads (when HOST and LIST are given), then one FindFirstFileA (and its FindClose) per
 // listed path, as the launcher's comparison needs to learn a file's size and time, and
 // one search for "*.zip" in each listed folder when the list first reaches it, as the
-// launcher's sweep of the archives that earlier launchers left needs; nothing more.
+// launcher's sweep of the archives that earlier launchers left needs; nothing more. With
+// "attributes", one GetFileAttributesExA per path instead of the search, the call the
+// launcher's comparison makes.
 //
-//   bare_find.exe MANIFEST [HOST LIST]      (run in the game folder)
+//   bare_find.exe MANIFEST [HOST LIST] [attributes]      (run in the game folder)
 //
 // Prints: files=N found=F seconds=S
 #include <cstdio>
@@ -19,13 +21,15 @@
 
 int main(int argc, char** argv)
 {
-    if (argc != 2 && argc != 4) {
-        std::fprintf(stderr, "usage: bare_find MANIFEST [HOST LIST]\n");
+    const bool attributes = argc > 2 && std::string(argv[argc - 1]) == "attributes";
+    const int given = attributes ? argc - 1 : argc;
+    if (given != 2 && given != 4) {
+        std::fprintf(stderr, "usage: bare_find MANIFEST [HOST LIST] [attributes]\n");
         return 2;
     }
     const std::vector<BareItem> items = ReadManifest(argv[1]);
     const double start = BareSeconds();
-    if (argc == 4) {
+    if (given == 4) {
         std::vector<char> buffer(1024);
         BareConnection(argv[2]).Fetch(argv[3], "bare_list.dat", buffer);
     }
@@ -41,6 +45,12 @@ int main(int argc, char** argv)
                 }
                 ::FindClose(archives);
             }
+        }
+        if (attributes) {
+            WIN32_FILE_ATTRIBUTE_DATA facts;
+            if (::GetFileAttributesExA(item.local.c_str(), GetFileExInfoStandard, &facts))
+                ++found;
+            continue;
         }
         HANDLE search = ::FindFirstFileA(item.local.c_str(), &data);
         if (search == INVALID_HANDLE_VALUE)
