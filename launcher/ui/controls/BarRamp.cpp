@@ -10,22 +10,16 @@ BarRamp::Device BarRamp::DeviceOf(const CDC& dc)
 
 bool BarRamp::Holds(const CDC& target, SIZE size, const std::vector<COLORREF>& colours) const
 {
-    return m_dc && m_size.cx == size.cx && m_size.cy == size.cy && m_colours == colours &&
+    return m_picture && m_size.cx == size.cx && m_size.cy == size.cy && m_colours == colours &&
            m_device == DeviceOf(target);
 }
 
 bool BarRamp::Begin(const CDC& target, SIZE size, const std::vector<COLORREF>& colours)
 {
-    m_dc.Reset();
-    if (size.cx <= 0 || size.cy <= 0 || (target.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0)
+    m_picture.Reset();
+    if (size.cx <= 0 || size.cy <= 0 || (target.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0 ||
+        !m_picture.Make(target.GetSafeHdc(), size))
         return false;
-    ScopedCreatedDC dc(::CreateCompatibleDC(target.GetSafeHdc()));
-    CBitmap bitmap;
-    if (!dc || !bitmap.CreateCompatibleBitmap(target.GetSafeHdc(), size.cx, size.cy))
-        return false;
-    ::SelectObject(dc.Get(), bitmap.GetSafeHandle());
-    m_bitmap = std::move(bitmap);
-    m_dc = std::move(dc);
     m_size = size;
     m_colours = colours;
     m_device = DeviceOf(target);

@@ -11,9 +11,8 @@
 
 #include <vector>
 
-#include "framework/CBitmap.h"
 #include "framework/CDC.h"
-#include "framework/WinHandles.h"
+#include "launcher/ui/controls/KeptPicture.h"
 
 class BarRamp {
 public:
@@ -27,11 +26,11 @@ public:
         if (!Holds(target, size, colours)) {
             if (!Begin(target, size, colours))
                 return false;
-            CDC ramp(m_dc.Get());
+            CDC ramp(m_picture.Dc());
             draw(ramp);
         }
         if (width > 0)
-            target.BitBlt(at.x, at.y, width < size.cx ? width : size.cx, size.cy, m_dc.Get(), 0, 0, SRCCOPY);
+            target.BitBlt(at.x, at.y, width < size.cx ? width : size.cx, size.cy, m_picture.Dc(), 0, 0, SRCCOPY);
         return true;
     }
 
@@ -43,12 +42,10 @@ private:
     };
     static Device DeviceOf(const CDC& dc);
     bool Holds(const CDC& target, SIZE size, const std::vector<COLORREF>& colours) const;
-    // A fresh picture for the ramp, selected into the kept context; the old one goes.
+    // A fresh picture for the ramp in place of the kept one.
     bool Begin(const CDC& target, SIZE size, const std::vector<COLORREF>& colours);
 
-    // The picture is selected into the context; the context goes first.
-    CBitmap m_bitmap;
-    ScopedCreatedDC m_dc;
+    KeptPicture m_picture;
     SIZE m_size{};
     std::vector<COLORREF> m_colours;
     Device m_device;

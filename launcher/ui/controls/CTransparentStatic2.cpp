@@ -37,7 +37,7 @@ LRESULT CTransparentStatic2::OnSetText(WPARAM wp, LPARAM lp)
     const LRESULT stored = ::DefWindowProcA(m_hWnd, WM_SETTEXT, wp, lp);
     if (stored)
         m_text = lp ? reinterpret_cast<const char*>(lp) : "";
-    if (!m_bmp)
+    if (!m_background)
         CaptureParentBackground();
     // Straight onto the screen: through a paint message (invalidate, then update) the
     // same drawing costs about ten times as much under Wine, 0.3 ms against 0.03.
@@ -51,7 +51,7 @@ void CTransparentStatic2::OnPaint()
 {
     // Before the paint begins: the capture may have the parent paint first, and gives
     // back what the label still had to paint.
-    if (!m_bmp)
+    if (!m_background)
         CaptureParentBackground();
     ScopedPaintDC paint(m_hWnd);
     Draw(paint.Get());
@@ -64,7 +64,7 @@ void CTransparentStatic2::Draw(HDC dc)
     // Without a copy of the background (no memory for it) the letters go over whatever
     // the screen holds there.
     if (m_background)
-        ::BitBlt(dc, 0, 0, client.right, client.bottom, m_background.Get(), 0, 0, SRCCOPY);
+        ::BitBlt(dc, 0, 0, client.right, client.bottom, m_background.Dc(), 0, 0, SRCCOPY);
     DrawLetters(dc, client);
 }
 
@@ -98,17 +98,8 @@ void CTransparentStatic2::CaptureParentBackground()
     PaintWhatLiesUnder(inParent);
 
     ScopedGetDC parentDC(parent);
-    if (!parentDC.Get())
-        return;
-    ScopedCreatedDC memory(::CreateCompatibleDC(parentDC.Get()));
-    CBitmap bitmap;
-    if (!memory || !bitmap.CreateCompatibleBitmap(parentDC.Get(), width, height))
-        return;
-    ::SelectObject(memory.Get(), bitmap.GetSafeHandle());
-    ::BitBlt(memory.Get(), 0, 0, width, height, parentDC.Get(), inParent.left, inParent.top, SRCCOPY);
-    m_background.Reset();
-    m_bmp = std::move(bitmap);
-    m_background = std::move(memory);
+    if (parentDC.Get() && m_background.Make(parentDC.Get(), SIZE{width, height}))
+        ::BitBlt(m_background.Dc(), 0, 0, width, height, parentDC.Get(), inParent.left, inParent.top, SRCCOPY);
 }
 
 // What the parent shows under the label may not be painted yet (the first paint can come

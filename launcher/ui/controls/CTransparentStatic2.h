@@ -11,9 +11,8 @@
 #include <optional>
 #include <string>
 
-#include "framework/CBitmap.h"
 #include "framework/CStatic.h"
-#include "framework/WinHandles.h"
+#include "launcher/ui/controls/KeptPicture.h"
 
 class CTransparentStatic2 : public CStatic {
 public:
@@ -37,10 +36,8 @@ private:
     void CaptureParentBackground();
     void PaintWhatLiesUnder(const RECT& inParent);
 
-    // The parent's pixels under the label, from its first paint, selected into their own
-    // context; the context goes first.
-    CBitmap m_bmp;
-    ScopedCreatedDC m_background;
+    // The parent's pixels under the label, from its first paint.
+    KeptPicture m_background;
     // The text as last stored, so that a paint need not ask the window for it (under Wine
     // that costs as much as drawing it); read from the window before the first change.
     std::optional<std::string> m_text;

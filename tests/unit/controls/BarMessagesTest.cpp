@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "launcher/ui/controls/CProgressCtrlX.h"
+#include "tests/unit/controls/SideBySide.h"
 
 namespace {
 
@@ -20,25 +21,18 @@ struct Message {
     LPARAM lp;
 };
 
-class TwoBars {
+// A bound bar and a plain one, in a parent that is never shown.
+class TwoBars : public SideBySide {
 public:
-    TwoBars()
+    TwoBars() : SideBySide("STATIC", WS_POPUP, {ProgressClass(), PBS_SMOOTH, 0, 200, 12}) {}
+
+private:
+    static const char* ProgressClass()
     {
         INITCOMMONCONTROLSEX classes{sizeof classes, ICC_PROGRESS_CLASS};
         ::InitCommonControlsEx(&classes);
-        m_parent = ::CreateWindowExA(0, "STATIC", "", WS_POPUP, 0, 0, 200, 40, nullptr, nullptr, nullptr, nullptr);
-        for (HWND* bar : {&m_bound, &m_plain})
-            *bar = ::CreateWindowExA(0, PROGRESS_CLASSA, "", WS_CHILD | WS_VISIBLE | PBS_SMOOTH, 0, 0, 200, 12,
-                                     m_parent, nullptr, nullptr, nullptr);
+        return PROGRESS_CLASSA;
     }
-    ~TwoBars() { ::DestroyWindow(m_parent); }
-    HWND Bound() const { return m_bound; }
-    HWND Plain() const { return m_plain; }
-
-private:
-    HWND m_parent;
-    HWND m_bound;
-    HWND m_plain;
 };
 
 // What the control answers to a message, and what it then holds.

@@ -11,6 +11,7 @@
 #include "framework/DeviceContexts.h"
 #include "launcher/ui/controls/CTransparentStatic2.h"
 #include "tests/unit/controls/Pixels.h"
+#include "tests/unit/controls/SideBySide.h"
 
 namespace {
 
@@ -47,35 +48,30 @@ void Drain()
     }
 }
 
-class SideBySide {
+// A bound label and a plain static control of `style` over the flat background, in the
+// same font.
+class TwoLabels : public SideBySide {
 public:
-    explicit SideBySide(LONG style)
+    explicit TwoLabels(LONG style)
+        : SideBySide(ParentClass(), WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN,
+                     {"STATIC", static_cast<DWORD>(style), WS_EX_TRANSPARENT, kWidth, kHeight})
+    {
+        const auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
+        for (HWND label : {Bound(), Plain()})
+            ::SendMessageA(label, WM_SETFONT, font, FALSE);
+        Drain();
+    }
+
+private:
+    static const char* ParentClass()
     {
         WNDCLASSA parentClass{};
         parentClass.lpfnWndProc = ParentProc;
         parentClass.hInstance = ::GetModuleHandleA(nullptr);
         parentClass.lpszClassName = "LabelLettersParent";
         ::RegisterClassA(&parentClass);
-        m_parent = ::CreateWindowExA(0, "LabelLettersParent", "", WS_POPUP | WS_VISIBLE | WS_CLIPCHILDREN, 30, 30,
-                                     2 * kWidth + 30, kHeight + 20, nullptr, nullptr, nullptr, nullptr);
-        const auto font = reinterpret_cast<WPARAM>(::GetStockObject(DEFAULT_GUI_FONT));
-        int x = 10;
-        for (HWND* label : {&m_bound, &m_plain}) {
-            *label = ::CreateWindowExA(WS_EX_TRANSPARENT, "STATIC", "", WS_CHILD | WS_VISIBLE | style, x, 10, kWidth,
-                                       kHeight, m_parent, nullptr, nullptr, nullptr);
-            ::SendMessageA(*label, WM_SETFONT, font, FALSE);
-            x += kWidth + 10;
-        }
-        Drain();
+        return parentClass.lpszClassName;
     }
-    ~SideBySide() { ::DestroyWindow(m_parent); }
-    HWND Bound() const { return m_bound; }
-    HWND Plain() const { return m_plain; }
-
-private:
-    HWND m_parent;
-    HWND m_bound;
-    HWND m_plain;
 };
 
 struct Shown {
@@ -105,7 +101,7 @@ TEST(LabelLetters, DrawnAsTheStaticControlDrawsThem)
         "  7%",
     };
     for (const auto& [styleName, style] : styles) {
-        SideBySide labels(style);
+        TwoLabels labels(style);
         CTransparentStatic2 bound;
         ASSERT_TRUE(bound.SubclassWindow(labels.Bound()));
         bound.SetTextColor(kLetters);

@@ -1,0 +1,39 @@
+// A picture in the format of a device, kept selected into a memory context of its own so
+// that paints copy from it: made once, where a context and a bitmap made for every paint
+// cost about 20 and 70 to 90 us under Wine.
+#pragma once
+
+#include <windows.h>
+
+#include "framework/CBitmap.h"
+#include "framework/WinHandles.h"
+
+class KeptPicture {
+public:
+    // A new picture of `size`, compatible with `device`, in place of the one kept. False
+    // when none can be made; nothing is kept then.
+    bool Make(HDC device, SIZE size)
+    {
+        Reset();
+        ScopedCreatedDC dc(::CreateCompatibleDC(device));
+        CBitmap bitmap;
+        if (!dc || !bitmap.CreateCompatibleBitmap(device, size.cx, size.cy))
+            return false;
+        ::SelectObject(dc.Get(), bitmap.GetSafeHandle());
+        m_bitmap = std::move(bitmap);
+        m_dc = std::move(dc);
+        return true;
+    }
+    void Reset() noexcept
+    {
+        m_dc.Reset();
+        m_bitmap = CBitmap();
+    }
+    HDC Dc() const noexcept { return m_dc.Get(); }
+    explicit operator bool() const noexcept { return static_cast<bool>(m_dc); }
+
+private:
+    // The picture is selected into the context; the context goes first.
+    CBitmap m_bitmap;
+    ScopedCreatedDC m_dc;
+};
