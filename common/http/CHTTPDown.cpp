@@ -28,15 +28,25 @@ bool QueryDecimal(HINTERNET request, DWORD info, int& value)
 }
 }
 
+// The request goes at the end of every download; the session and the connection stay for
+// the next one, unless the exchange with the server broke down or the host is quitting.
 struct CHTTPDown::CloseOnExit {
     CHTTPDown& down;
+    bool keepSession = false;
     ~CloseOnExit()
     {
         down.m_hRequest.Reset();
-        down.m_hConnect.Reset();
-        down.m_hInternet.Reset();
+        if (!keepSession)
+            down.CloseSession();
     }
 };
+
+void CHTTPDown::CloseSession() noexcept
+{
+    m_hConnect.Reset();
+    m_hInternet.Reset();
+    m_strConnectedHost.clear();
+}
 
 void CHTTPDown::Listener::OnRead(std::uint64_t received) const
 {
@@ -79,8 +89,10 @@ void CHTTPDown::Report(const std::string& message) const
         m_report(message);
 }
 
-CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listener& listener)
+bool CHTTPDown::OpenSession()
 {
+    if (m_hInternet)
+        return true;
     // Asynchronous: every call returns at once and the waits are ours, bounded and, in
     // the launcher, pumping messages. Blocking WinINet waits as long as a silent server
     // keeps the connection open.
@@ -88,7 +100,7 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listen
                                       nullptr, nullptr, INTERNET_FLAG_ASYNC));
     if (!m_hInternet) {
         Report("NotInternetOpen");
-        return Sent::failed;
+        return false;
     }
     // WinINet's own time-outs as well, for whatever it waits for inside a call (the name
     // look-up, the connection): the same bound as our waits.
@@ -97,14 +109,30 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listen
                          INTERNET_OPTION_RECEIVE_TIMEOUT})
         ::InternetSetOptionA(m_hInternet.Get(), option, &timeout, sizeof timeout);
     ::InternetSetStatusCallbackA(m_hInternet.Get(), &PendingRequest::StatusCallback);
+    return true;
+}
 
+bool CHTTPDown::Connect()
+{
+    if (m_hConnect && m_nConnectedPort == m_nPort && m_strConnectedHost == m_szHost)
+        return true;
     // The connection carries no context: only the request's reports are looked at.
     m_hConnect.Reset(::InternetConnectA(m_hInternet.Get(), m_szHost, m_nPort, nullptr, nullptr,
                                         m_nService, 0, 0));
     if (!m_hConnect) {
+        m_strConnectedHost.clear();
         Report("NotInternetConnect");
-        return Sent::failed;
+        return false;
     }
+    m_strConnectedHost = m_szHost;
+    m_nConnectedPort = m_nPort;
+    return true;
+}
+
+CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listener& listener)
+{
+    if (!OpenSession() || !Connect())
+        return Sent::failed;
     PendingRequest* request = PendingRequest::Create();
     if (!request)
         return Sent::failed;
@@ -178,7 +206,7 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     m_nPort = parts->port;
 
     // Declared before the staged file, so the local file is closed before the handles.
-    const CloseOnExit closeHandles{*this};
+    CloseOnExit closeHandles{*this};
     PendingRequest* pending = nullptr;
     switch (ConnectAndSend(pending, listener)) {
     case Sent::failed:
@@ -188,6 +216,9 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     case Sent::sent:
         break;
     }
+    // The server answered: the session is good for the next download, whatever the
+    // answer, unless its body does not arrive.
+    closeHandles.keepSession = true;
 
     int announced = 0;
     const bool lengthAnnounced =
@@ -210,7 +241,7 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     if (status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) {
         // No credentials are ever sent: empty the response, then give up.
         std::uint64_t drained = 0;
-        ReadBody(*pending, nullptr, listener, drained);
+        closeHandles.keepSession = ReadBody(*pending, nullptr, listener, drained) == BodyEnd::complete;
         return 0;
     }
     if (!success)
@@ -224,8 +255,10 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     std::uint64_t received = 0;
     switch (ReadBody(*pending, &file, listener, received)) {
     case BodyEnd::quitting:
+        closeHandles.keepSession = false;
         return 1;
     case BodyEnd::failed:
+        closeHandles.keepSession = false;
         return 0;
     case BodyEnd::complete:
         break;

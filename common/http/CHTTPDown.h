@@ -60,7 +60,7 @@ public:
     // Throws CFileException when localPath exists and cannot be replaced, for example
     // while another program holds it open; this happens when a complete body is about to
     // replace it, and localPath then stays exactly as it was (read-only and times too).
-    // Every handle is closed and the partial file deleted before the exception leaves.
+    // The request is closed and the partial file deleted before the exception leaves.
     //
     // `expectedSize` is the byte count that stands for 100 % on the current-file bar;
     // with `showProgress` the host hears of every read (DownloadHost::OnBytesArrived).
@@ -95,6 +95,11 @@ private:
     CHTTPDown(DownloadHost* host, DownloadReport report) noexcept;
     int Download(const std::string& address, const std::string& localPath, const Listener& listener,
                  Target target);
+    // The session and the connection to m_szHost:m_nPort, kept from an earlier download
+    // when it left them; false (and reported) when they cannot be had.
+    bool OpenSession();
+    bool Connect();
+    void CloseSession() noexcept;
     // Opens the handles and sends the request; `pending` then belongs to the request handle.
     Sent ConnectAndSend(PendingRequest*& pending, const Listener& listener);
     // Reads the body to its end into `file` (none: the body is discarded).
@@ -106,9 +111,15 @@ private:
     char m_szObject[256];
     std::uint16_t m_nPort;
     DWORD m_nService;
-    // Valid only while a download runs.
+    // The session and the connection outlive a download that went through, so that the
+    // next one does not open them again (under Wine that costs about a fifth of a
+    // millisecond, a pass opens them once per listed file); a download whose exchange
+    // broke down closes them, and the next one starts afresh. The request is valid only
+    // while a download runs.
     InternetHandle m_hInternet;
     InternetHandle m_hConnect;
+    std::string m_strConnectedHost;
+    std::uint16_t m_nConnectedPort = 0;
     InternetHandle m_hRequest;
 
     DownloadHost* m_pHost;

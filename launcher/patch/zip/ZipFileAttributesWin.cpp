@@ -1,8 +1,0 @@
-#include "launcher/patch/zip/ZipFileAttributes.h"
-
-#include <windows.h>
-
-void ApplyFileAttributes(const std::string& path, std::uint32_t attributes) noexcept
-{
-    ::SetFileAttributesA(path.c_str(), attributes);
-}
