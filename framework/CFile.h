@@ -81,6 +81,10 @@ public:
     // handle, which needs write access; a zero time leaves that one as it is (the host
     // has no creation time). Throws CFileException.
     void SetTimes(CTime creation, CTime access, CTime write);
+    // The same, and the Windows attributes `attributes` (0: normal) in the same call, as
+    // an extracted file is finished. Attributes the system does not take are passed over
+    // and the times still set; the host keeps only read-only, as the write permissions.
+    void SetTimesAndAttributes(CTime creation, CTime access, CTime write, std::uint32_t attributes);
 
     static void Remove(const std::string& path);   // throws on failure
 

@@ -206,6 +206,18 @@ void CFile::SetTimes(CTime, CTime access, CTime write)
         ThrowErrnoFor(m_strFileName);
 }
 
+void CFile::SetTimesAndAttributes(CTime creation, CTime access, CTime write, std::uint32_t attributes)
+{
+    SetTimes(creation, access, write);
+    struct stat info {};
+    if (::fstat(m_handle.Get(), &info) != 0)
+        return;
+    const mode_t writable = S_IWUSR | S_IWGRP | S_IWOTH;
+    const mode_t mode = (attributes & kAttributeReadOnly) != 0 ? (info.st_mode & ~writable)
+                                                               : (info.st_mode | S_IWUSR);
+    ::fchmod(m_handle.Get(), mode & 07777);
+}
+
 void CFile::Remove(const std::string& path)
 {
     if (::unlink(path.c_str()) != 0)

@@ -234,6 +234,28 @@ void CFile::SetTimes(CTime creation, CTime access, CTime write)
         ThrowLastError();
 }
 
+void CFile::SetTimesAndAttributes(CTime creation, CTime access, CTime write, std::uint32_t attributes)
+{
+    // One call through the handle: attributes set by name afterwards cost an open and a
+    // close of the file again.
+    FILE_BASIC_INFO info = {};
+    FILETIME storage = {};
+    const auto ticks = [&](CTime time) -> LONGLONG {
+        const FILETIME* value = TimeToWrite(time, storage, m_strFileName);
+        return value ? static_cast<LONGLONG>((static_cast<ULONGLONG>(value->dwHighDateTime) << 32) |
+                                             value->dwLowDateTime)
+                     : 0;
+    };
+    info.CreationTime.QuadPart = ticks(creation);
+    info.LastAccessTime.QuadPart = ticks(access);
+    info.LastWriteTime.QuadPart = ticks(write);
+    // Zero would leave the attributes as they are; the entry asks for none of them.
+    info.FileAttributes = attributes != 0 ? attributes : FILE_ATTRIBUTE_NORMAL;
+    if (::SetFileInformationByHandle(m_handle.Get(), FileBasicInfo, &info, sizeof info))
+        return;
+    SetTimes(creation, access, write);
+}
+
 void CFile::Remove(const std::string& path)
 {
     if (!::DeleteFileA(path.c_str()))

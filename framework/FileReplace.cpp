@@ -27,6 +27,7 @@ public:
     WritableForAMoment& operator=(const WritableForAMoment&) = delete;
 
     bool Exists() const noexcept { return m_attributes != INVALID_FILE_ATTRIBUTES; }
+    bool Cleared() const noexcept { return m_cleared; }
     void Done() noexcept { m_done = true; }
 
 private:
@@ -64,10 +65,18 @@ void ReplaceFileWith(const std::string& staged, const std::string& target)
 
 bool DeleteFileAnyway(const std::string& path)
 {
+    // Most files asked for are there and writable, or not there at all: the delete itself
+    // says so, without a look at the attributes first.
+    if (::DeleteFileA(path.c_str()))
+        return true;
+    const DWORD error = ::GetLastError();
+    if (error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND)
+        return true;
+    // Refused: read-only perhaps, which the delete may ignore once it is off.
     WritableForAMoment old(path);
     if (!old.Exists())
         return true;
-    if (!::DeleteFileA(path.c_str()))
+    if (!old.Cleared() || !::DeleteFileA(path.c_str()))
         return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
     old.Done();
     return true;

@@ -18,9 +18,14 @@ StagedFile::~StagedFile()
 
 bool StagedFile::Create(CFileException* error)
 {
-    // A staged file left by an earlier run, read-only perhaps, is not this run's.
+    // A staged file left by an earlier run is not this run's: creating empties it, unless
+    // it refuses (read-only, hidden); then it goes first. Seldom there at all, so it is
+    // not looked for before.
+    constexpr unsigned kFlags = CFile::modeCreate | CFile::modeWrite;
+    if (m_file.Open(m_strStaged, kFlags))
+        return true;
     DeleteFileAnyway(m_strStaged);
-    return m_file.Open(m_strStaged, CFile::modeCreate | CFile::modeWrite, error);
+    return m_file.Open(m_strStaged, kFlags, error);
 }
 
 bool StagedFile::Write(const void* data, unsigned size)

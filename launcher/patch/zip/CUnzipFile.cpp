@@ -13,7 +13,6 @@
 #include "launcher/patch/zip/DosDateTime.h"
 #include "launcher/patch/zip/EntryReadState.h"
 #include "launcher/patch/zip/RecordFields.h"
-#include "launcher/patch/zip/ZipFileAttributes.h"
 #include "launcher/patch/zip/ZipFormat.h"
 
 namespace {
@@ -408,14 +407,12 @@ void CUnzipFile::CloseArchive()
 
 void CUnzipFile::ApplyEntryStatus(CFile& output, const ZipEntryInfo& info)
 {
-    // The times go through the handle that wrote the file: opening it again by its path
-    // would cost another open and two attribute calls per extracted file. Nothing is
-    // written after them, so closing keeps them.
-    const std::string path = output.GetFilePath();
+    // Times and attributes go through the handle that wrote the file: opening it again by
+    // its path would cost another open and close per extracted file. Nothing is written
+    // after them, so closing keeps them.
     const CTime now = CTime::Now();
-    output.SetTimes(now, now, info.modified);
+    output.SetTimesAndAttributes(now, now, info.modified, info.externalAttributes);
     output.Close();
-    ApplyFileAttributes(path, info.externalAttributes);
 }
 
 void CUnzipFile::SeekTo(std::uint64_t position)

@@ -7,6 +7,7 @@
 #include "ScratchFolder.h"
 #include "framework/CFile.h"
 #include "framework/FileReplace.h"
+#include "framework/StagedFile.h"
 
 namespace {
 
@@ -80,6 +81,7 @@ TEST_F(FileReplaceTest, DeleteFileAnyway)
     EXPECT_TRUE(DeleteFileAnyway(plain));
     EXPECT_TRUE(DeleteFileAnyway(readOnly));
     EXPECT_TRUE(DeleteFileAnyway(Path("missing.dat")));
+    EXPECT_TRUE(DeleteFileAnyway(Path("no folder/missing.dat")));
     EXPECT_EQ(::GetFileAttributesA(readOnly.c_str()), INVALID_FILE_ATTRIBUTES);
 
     // A file that cannot go keeps its read-only attribute.
@@ -88,6 +90,41 @@ TEST_F(FileReplaceTest, DeleteFileAnyway)
     ::SetFileAttributesA(held.c_str(), FILE_ATTRIBUTE_READONLY);
     EXPECT_FALSE(DeleteFileAnyway(held));
     EXPECT_TRUE(ReadOnly(held));
+}
+
+// A staged file an earlier run left, of whatever attributes, gives way to this run's;
+// where none can be made, nothing is left either.
+TEST_F(FileReplaceTest, StagedFileTakesThePlaceOfALeftover)
+{
+    struct Leftover {
+        const char* what;
+        bool exists;
+        DWORD attributes;
+    };
+    for (const Leftover& leftover : {Leftover{"none", false, 0}, Leftover{"plain", true, FILE_ATTRIBUTE_NORMAL},
+                                     Leftover{"read-only", true, FILE_ATTRIBUTE_READONLY},
+                                     Leftover{"hidden", true, FILE_ATTRIBUTE_HIDDEN}}) {
+        SCOPED_TRACE(leftover.what);
+        const std::string target = Write("target.dat", "old");
+        const std::string staged = target + StagedFile::kSuffix;
+        if (leftover.exists) {
+            Write("target.dat" + std::string(StagedFile::kSuffix), "a longer stale content");
+            ::SetFileAttributesA(staged.c_str(), leftover.attributes);
+        }
+        {
+            StagedFile file(target);
+            ASSERT_TRUE(file.Create());
+            ASSERT_TRUE(file.Write("new", 3));
+            ASSERT_TRUE(file.Commit());
+        }
+        EXPECT_EQ(Content("target.dat"), "new");
+        EXPECT_EQ(::GetFileAttributesA(staged.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+
+    StagedFile nowhere(Path("no folder/target.dat"));
+    CFileException refused;
+    EXPECT_FALSE(nowhere.Create(&refused));
+    EXPECT_NE(refused.m_lOsError, 0);
 }
 
 } // namespace
