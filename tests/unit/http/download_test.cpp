@@ -276,6 +276,24 @@ TEST_P(FailureTest, LeavesNoWorkingFileBehind)
     EXPECT_EQ(m_messages, GetParam().messages);
 }
 
+// One downloader serves a whole pass, from one server or another: whatever broke down in
+// one download, the next ones still arrive whole.
+TEST_P(FailureTest, TheSameDownloaderGoesOnAfterIt)
+{
+    const std::string pack = "KVLClientPatch/LIVE1/Data/pack.dat.zip";
+    const auto packBody = ReadWhole(Env("KVL_TEST_NGINX_ROOT") + "\\" + WindowsPath(pack));
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target), 1);
+    EXPECT_EQ(down.DownloadFile(Address(), m_target), 0);
+    ASSERT_EQ(down.DownloadFile(Fault("/nested/dir/file.dat"), m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody("/nested/dir/file.dat"));
+    EXPECT_EQ(down.DownloadFile(Address(), m_target), 0);
+    ASSERT_EQ(down.DownloadFile(Env("KVL_TEST_NGINX_HOST") + "/" + pack, m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), packBody);
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody("/ok.dat"));
+}
+
 INSTANTIATE_TEST_SUITE_P(
     Responses, FailureTest,
     ::testing::Values(
