@@ -13,8 +13,12 @@
 namespace {
 // Every request goes to the server, asks proxies not to answer from their caches and
 // leaves nothing in the local Internet cache: the patch files change under the same names.
+// Nor does it carry or keep cookies: a patch server has no use for them, and the look-up
+// of the stored ones, for every folder of the object's path, cost under Wine two to three
+// times what the rest of a request costs.
 constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_PRAGMA_NOCACHE;
+                                INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_PRAGMA_NOCACHE |
+                                INTERNET_FLAG_NO_COOKIES;
 
 // Reads a response header, which WinINet hands over as text, as a decimal number.
 bool QueryDecimal(HINTERNET request, DWORD info, int& value)

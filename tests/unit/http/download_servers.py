@@ -38,6 +38,7 @@ ROUTES = {
                          headers=[("Content-Range", "bytes 0-699/2000")]),
     "/drip.dat": dict(body=pattern(3000, 5), drip=(300, 0.03)),
     "/nested/dir/file.dat": dict(body=pattern(300, 6)),
+    "/cookie.dat": dict(body=pattern(300, 17), headers=[("Set-Cookie", "session=kept; Path=/")]),
     "/missing.dat": dict(status=404, body=b"<html>not found</html>"),
     "/missing-empty.dat": dict(status=404, body=b"", length=0),
     "/error.dat": dict(status=500, body=b"<html>server error</html>"),

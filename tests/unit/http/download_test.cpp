@@ -224,6 +224,20 @@ TEST_F(DownloadTest, RequestBypassesCachesAndAsksForTheWholeObjectPath)
     EXPECT_EQ(head.find("Authorization"), std::string::npos) << head;
 }
 
+// A cookie the server sets is neither kept nor sent back.
+TEST_F(DownloadTest, RequestsCarryNoCookies)
+{
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/cookie.dat"), m_target), 1);
+    ASSERT_EQ(down.DownloadFile(Fault("/cookie.dat"), m_target), 1);
+    CHTTPDown later(Recorder());
+    ASSERT_EQ(later.DownloadFile(Fault("/nested/dir/file.dat"), m_target), 1);
+    for (const char* route : {"/cookie.dat", "/nested/dir/file.dat"}) {
+        for (const std::string& head : LoggedRequests(route))
+            EXPECT_EQ(head.find("\nCookie:"), std::string::npos) << head;
+    }
+}
+
 // --- failures -------------------------------------------------------------------------
 
 enum class Server { fault, closedPort, literal };

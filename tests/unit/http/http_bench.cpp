@@ -49,7 +49,7 @@ unsigned long long BareLoop(const std::string& address, const char* localPath)
     InternetHandle request(::HttpOpenRequestA(
         connection.Get(), nullptr, object.c_str(), "HTTP/1.1", nullptr, types,
         INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION |
-            INTERNET_FLAG_PRAGMA_NOCACHE,
+            INTERNET_FLAG_PRAGMA_NOCACHE | INTERNET_FLAG_NO_COOKIES,
         0));
     if (!request || !::HttpSendRequestA(request.Get(), nullptr, 0, nullptr, 0))
         return 0;
