@@ -7,6 +7,7 @@
 #include "common/http/DownloadHost.h"
 #include "common/http/HttpAddress.h"
 #include "common/http/PendingRequest.h"
+#include "framework/FileReplace.h"
 #include "framework/StagedFile.h"
 #include "framework/AppName.h"
 
@@ -233,8 +234,12 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
         statusKnown && (status == HTTP_STATUS_OK || status == HTTP_STATUS_PARTIAL_CONTENT);
     // An empty body leaves nothing to store; only a successful response may report it as
     // stored, or an empty "404" would pass for the file.
-    if (lengthAnnounced && announced == 0)
+    if (lengthAnnounced && announced == 0) {
+        // Nothing is stored; a working file an earlier run left must not pass for it.
+        if (target == Target::working)
+            DeleteFileAnyway(localPath);
         return success ? 1 : 0;
+    }
 
     StagedFile file(localPath, target == Target::working ? "" : StagedFile::kSuffix);
     if (!file.Create()) {

@@ -66,10 +66,12 @@ public:
     // with `showProgress` the host hears of every read (DownloadHost::OnBytesArrived).
     // Without a host this form behaves as the bootstrap's.
     //
-    // With Target::working, localPath is a working file of the caller's that does not
-    // exist (the caller has just deleted it): the body is written to it directly rather
-    // than beside it, since no good file stands to be kept, and it is deleted again when
-    // the download fails. That saves a move and two look-ups per file of a pass.
+    // With Target::working, localPath is a working file of the caller's: the body is
+    // written to it directly rather than beside it, since no good file stands to be kept,
+    // and it is deleted again when the download fails. One that an earlier run left there
+    // (read-only or not) is replaced by the body, or removed by an announced length of 0,
+    // so that it never passes for this download's; a failure before the answer leaves it
+    // to the caller. That saves a move and the look-ups around it per file of a pass.
     enum class Target { replaced, working };
     int DownloadFile(const std::string& address, const std::string& localPath,
                      std::uint32_t expectedSize, bool showProgress, Target target = Target::replaced);

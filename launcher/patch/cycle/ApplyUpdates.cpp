@@ -35,6 +35,8 @@ std::string StatusPath(const std::string& path)
 void PatchCycle::ApplyUpdates()
 {
     bool incomplete = false;
+    // Whether every working file the pass made is known to be gone again.
+    bool workingFilesGone = true;
     // Every archive lies beside its file under an ending of the launcher's own, noted
     // before it is made: a run ended part-way leaves nothing that a later start does not
     // remove, and no game file, one whose name ends in ".zip" included, is ever taken for it.
@@ -49,9 +51,9 @@ void PatchCycle::ApplyUpdates()
         const std::string archivePath = localPath + WorkJournal::kArchiveSuffix;
 
         m_view.SetStatusText(StatusPath(localPath));
-        // An archive left behind by an earlier run is not this run's; it must not be
-        // unpacked in place of the one about to be fetched.
-        DeleteFileAnyway(archivePath);
+        // An archive left behind by an earlier run is not this run's: the download
+        // replaces it, or removes it when the server answers with nothing, so that it is
+        // never unpacked in place of the one asked for.
         if (!m_download.DownloadFile(address, archivePath, downloadSize, true, CHTTPDown::Target::working)) {
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
@@ -89,7 +91,9 @@ void PatchCycle::ApplyUpdates()
             m_view.ShowMessage(NotPublishedMessage(TreeName((*m_itCurrent)->m_strUrl)));
         if (unpacked.result != UnpackResult::written)
             incomplete = true;
-        DeleteFileAnyway(archivePath);
+        const bool archiveGone = DeleteFileAnyway(archivePath);
+        // Put in place, the unpacked file has taken its staged name along.
+        workingFilesGone = workingFilesGone && archiveGone && unpacked.result == UnpackResult::written;
 
         m_nDoneBytes += downloadSize;
         m_view.SetTotalProgress(static_cast<int>(static_cast<double>(m_nDoneBytes) / m_nTotalBytes * 100.0));
@@ -97,13 +101,17 @@ void PatchCycle::ApplyUpdates()
         if (!m_host.KeepGoing())
             break;
     }
-    EndApplyPass(m_host.Quitting(), incomplete);
+    // Both ways out of the loop before its end are quits.
+    EndApplyPass(m_host.Quitting(), incomplete, workingFilesGone);
 }
 
-void PatchCycle::EndApplyPass(bool quitting, bool incomplete)
+void PatchCycle::EndApplyPass(bool quitting, bool incomplete, bool workingFilesGone)
 {
     // Every working file of the pass is gone, or goes now.
-    m_journal.RemoveLeftovers();
+    if (workingFilesGone && !quitting)
+        m_journal.RemoveLeftoversOfACleanPass();
+    else
+        m_journal.RemoveLeftovers();
     if (quitting || incomplete) {
         // The applied version file and list stay the old ones: after a quit the files
         // were not all handled, after a failed file one of them is not in place.

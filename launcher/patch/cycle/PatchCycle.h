@@ -165,7 +165,7 @@ private:
     void ClearCycleFlags();
     // The finishing steps of the download-and-apply pass. After a quit, or when a file
     // could not be put in place, the fetched version file and list are not applied.
-    void EndApplyPass(bool quitting, bool incomplete);
+    void EndApplyPass(bool quitting, bool incomplete, bool workingFilesGone);
 
     PatchView& m_view;
     CycleHost m_host{*this};

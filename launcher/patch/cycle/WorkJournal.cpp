@@ -65,7 +65,10 @@ void WorkJournal::RecordListedFiles(const UpdateFileList& files)
     ::FlushFileBuffers(journal.Get());
 }
 
-void WorkJournal::RemoveLeftovers()
+namespace {
+
+// The copies and partial downloads of the cycle's own information files.
+void RemoveInfoLeftovers()
 {
     for (const char* info : {PatchInfo::kFetchedVersion, PatchInfo::kFetchedList, PatchInfo::kFetchedKvlDat,
                              PatchInfo::kFetchedKvlExe})
@@ -73,7 +76,19 @@ void WorkJournal::RemoveLeftovers()
     for (const char* target : {PatchInfo::kAppliedVersion, PatchInfo::kAppliedList, PatchInfo::kInstalledKvlDat,
                                PatchInfo::kKvlExe})
         DeleteFileAnyway(std::string(target) + kCopySuffix);
+}
 
+} // namespace
+
+void WorkJournal::RemoveLeftoversOfACleanPass()
+{
+    RemoveInfoLeftovers();
+    Forget();
+}
+
+void WorkJournal::RemoveLeftovers()
+{
+    RemoveInfoLeftovers();
     ScopedHandle journal(::CreateFileA(kJournal, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!journal)

@@ -25,6 +25,10 @@ public:
     // copies and partial downloads of the cycle's own information files. Then forgets the
     // notes. Names that would leave the game folder are passed over.
     void RemoveLeftovers();
+    // The same at the end of a pass that saw every noted working file it made go and
+    // made no other: the notes are forgotten without looking for each of their names
+    // (three per listed file, each look as dear as a small file's write under Wine).
+    void RemoveLeftoversOfACleanPass();
 
     // The cycle ended with its working files gone: the notes are no longer needed.
     void Forget();

@@ -356,6 +356,24 @@ TEST_F(DownloadTest, AnnouncedLengthZeroSucceedsWithoutTouchingTheTarget)
     ExpectTargetUntouched(true);
 }
 
+// A working file an earlier run left never passes for this download's: the body replaces
+// it, an empty answer removes it.
+TEST_F(DownloadTest, AWorkingFileLeftBeforeGivesWay)
+{
+    CHTTPDown down(Recorder());
+    for (const char* route : {"/ok.dat", "/empty.dat"}) {
+        SCOPED_TRACE(route);
+        PlaceOldTarget();
+        EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 0, false, CHTTPDown::Target::working), 1);
+        if (std::string(route) == "/empty.dat")
+            EXPECT_FALSE(Exists(m_target));
+        else
+            EXPECT_EQ(ReadWhole(m_target), ServedBody(route));
+        ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(m_target.c_str());
+    }
+}
+
 TEST_F(DownloadTest, UncreatableLocalFileIsReportedByItsName)
 {
     const std::string path = m_folder + "\\no such folder\\target.dat";
