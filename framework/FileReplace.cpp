@@ -44,8 +44,11 @@ private:
 
 } // namespace
 
-void ReplaceFileWith(const std::string& staged, const std::string& target)
+void ReplaceFileWith(const std::string& staged, const std::string& target, TargetSeen seen)
 {
+    // Without MOVEFILE_REPLACE_EXISTING the move fails on any file there, held or not.
+    if (seen == TargetSeen::absent && ::MoveFileExA(staged.c_str(), target.c_str(), 0))
+        return;
     WritableForAMoment old(target);
     if (old.Exists()) {
         // A file that a running program holds (the game, a launcher still running) must

@@ -12,7 +12,13 @@
 // another program holds it open, it is a folder, or the system refuses the rename. The
 // target is then as it was, read-only attribute included, and `staged` is still there
 // for the caller to delete.
-void ReplaceFileWith(const std::string& staged, const std::string& target);
+//
+// `seen` is what the caller last saw at `target`, a hint that is never trusted: with
+// TargetSeen::absent the move is tried first as into a free name, with no look at the
+// target before (under Wine a look for a name that is not there scans its whole folder),
+// and only a target that is there after all takes the way above.
+enum class TargetSeen { unknown, absent };
+void ReplaceFileWith(const std::string& staged, const std::string& target, TargetSeen seen = TargetSeen::unknown);
 
 // Deletes `path`, read-only or not. False when it is still there afterwards (missing
 // counts as deleted). A failed deletion leaves a read-only file read-only.

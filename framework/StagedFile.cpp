@@ -38,7 +38,7 @@ bool StagedFile::Write(const void* data, unsigned size)
     }
 }
 
-bool StagedFile::Commit()
+bool StagedFile::Commit(TargetSeen seen)
 {
     // Closing flushes; a file that cannot be closed cleanly is not trusted.
     try {
@@ -47,7 +47,7 @@ bool StagedFile::Commit()
         return false;
     }
     if (m_strStaged != m_strTarget)
-        ReplaceFileWith(m_strStaged, m_strTarget);
+        ReplaceFileWith(m_strStaged, m_strTarget, seen);
     m_bCommitted = true;
     return true;
 }

@@ -7,6 +7,7 @@
 
 #include "framework/CFile.h"
 #include "framework/CFileException.h"
+#include "framework/FileReplace.h"
 
 class StagedFile {
 public:
@@ -38,7 +39,7 @@ public:
     // program holds it open); the target is then exactly as it was and the staged file is
     // deleted by the destructor. False when the staged file cannot be closed cleanly; the
     // target is untouched.
-    bool Commit();
+    bool Commit(TargetSeen seen = TargetSeen::unknown);
 
 private:
     std::string m_strTarget;

@@ -13,3 +13,9 @@
 // Never throws.
 bool IsLocalFileCurrent(const std::string& localPath, const std::string& serverPath, std::uint32_t listedSize,
                         std::int64_t listedTime);
+
+// The same answer, and of an entry to fetch whether no file is there at all (`absent`:
+// the system said so) or one that differs or cannot be examined (`stale`).
+enum class LocalCopy { current, stale, absent };
+LocalCopy CompareLocalFile(const std::string& localPath, const std::string& serverPath, std::uint32_t listedSize,
+                           std::int64_t listedTime);

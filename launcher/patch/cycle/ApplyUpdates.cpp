@@ -48,6 +48,7 @@ void PatchCycle::ApplyUpdates()
         const std::string address = (*m_itCurrent)->m_strUrl + kServerArchiveSuffix;
         const std::uint32_t downloadSize = (*m_itCurrent)->m_nDownloadSize;
         const std::uint32_t fileSize = (*m_itCurrent)->m_nFileSize;
+        const TargetSeen seen = (*m_itCurrent)->m_bLocalAbsent ? TargetSeen::absent : TargetSeen::unknown;
         const std::string archivePath = localPath + WorkJournal::kArchiveSuffix;
 
         m_view.SetStatusText(StatusPath(localPath));
@@ -86,7 +87,7 @@ void PatchCycle::ApplyUpdates()
         // and ends the pass (the unpacking has deleted it).
         // An entry that is not the listed file, or not of its listed size, is not put in
         // place: the listed file stays as it was and is fetched again next time.
-        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize, published);
+        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize, published, seen);
         if (unpacked.result == UnpackResult::notPublished)
             m_view.ShowMessage(NotPublishedMessage(TreeName((*m_itCurrent)->m_strUrl)));
         if (unpacked.result != UnpackResult::written)

@@ -80,12 +80,13 @@ void PatchCycle::ConsiderEntry(const EntryLine& entry)
     if (LeavesGameFolder(entry.localPath))
         return;
     m_view.SetStatusText(ScanStatusText(entry.localPath));
-    if (IsLocalFileCurrent(entry.localPath, entry.serverPath, entry.fileSize, entry.time))
+    const LocalCopy local = CompareLocalFile(entry.localPath, entry.serverPath, entry.fileSize, entry.time);
+    if (local == LocalCopy::current)
         return;
-    AddEntry(entry);
+    AddEntry(entry, local == LocalCopy::absent);
 }
 
-void PatchCycle::AddEntry(const EntryLine& entry)
+void PatchCycle::AddEntry(const EntryLine& entry, bool localAbsent)
 {
     ++m_nFileCount;
     m_nTotalBytes += entry.downloadSize;
@@ -94,6 +95,7 @@ void PatchCycle::AddEntry(const EntryLine& entry)
     listed->m_strLocalPath = entry.localPath;
     listed->m_nFileSize = entry.fileSize;
     listed->m_nDownloadSize = entry.downloadSize;
+    listed->m_bLocalAbsent = localAbsent;
     m_vecFiles.Append(std::move(listed));
 
     // The folder is made now; whether the file then arrives is the download pass's

@@ -121,7 +121,7 @@ private:
     // Step 3 with an entry that the scan takes: compared with the local file, and added
     // when that differs.
     void ConsiderEntry(const EntryLine& entry);
-    void AddEntry(const EntryLine& entry);
+    void AddEntry(const EntryLine& entry, bool localAbsent);
     // The folder chain for a file about to be fetched; true when `path` names a folder.
     bool MakeFolders(const std::string& path);
     // Deletes the files the installed update list declares stale.

@@ -9,4 +9,5 @@ struct CUpdateEntry {
     std::string m_strLocalPath;  // path relative to the game folder, "\" separators
     std::uint32_t m_nFileSize = 0;     // size of the unpacked file
     std::uint32_t m_nDownloadSize = 0; // size of its archive
+    bool m_bLocalAbsent = false;       // the comparison found no file at the local path
 };

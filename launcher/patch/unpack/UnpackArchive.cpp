@@ -87,7 +87,7 @@ bool WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part, const Ma
 } // namespace
 
 UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
-                               std::uint32_t listedSize, const ManifestRecord* published)
+                               std::uint32_t listedSize, const ManifestRecord* published, TargetSeen seen)
 {
     UnpackOutcome outcome{UnpackResult::fileError, listedPath, {}};
     try {
@@ -125,7 +125,7 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string
             outcome.result = UnpackResult::notPublished;
             return outcome;
         }
-        if (!part.Commit()) {
+        if (!part.Commit(seen)) {
             outcome.error = "Cannot write \"" + listedPath + kUnpackPartSuffix + "\".";
             return outcome;
         }

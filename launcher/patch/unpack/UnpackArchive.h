@@ -6,6 +6,8 @@
 #include <cstdint>
 #include <string>
 
+#include "framework/FileReplace.h"
+
 struct ManifestRecord;
 
 // The entry lies beside the listed file under this ending while it is being written; no
@@ -43,5 +45,9 @@ struct UnpackOutcome {
 //
 // With `published`, the entry must also have the size and SHA-256 of that record of the
 // publisher's manifest before it replaces anything.
+//
+// `seen`: whether the comparison found no file at `listedPath` (a hint for the move into
+// place, see ReplaceFileWith).
 UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
-                               std::uint32_t listedSize, const ManifestRecord* published = nullptr);
+                               std::uint32_t listedSize, const ManifestRecord* published = nullptr,
+                               TargetSeen seen = TargetSeen::unknown);

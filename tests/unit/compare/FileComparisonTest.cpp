@@ -62,7 +62,13 @@ TEST_F(FileComparison, Entries)
             SetLastWriteTime(path, c.file->written);
         }
         EXPECT_EQ(IsLocalFileCurrent(path, c.serverPath, c.listedSize, c.listedTime), c.current) << c.what;
+        // Only a file that is not there at all is told apart as absent.
+        EXPECT_EQ(CompareLocalFile(path, c.serverPath, c.listedSize, c.listedTime) == LocalCopy::absent, !c.file)
+            << c.what;
     }
+    EXPECT_EQ(CompareLocalFile("no such folder\\a.dat", "a.dat", 100, kListed), LocalCopy::absent);
+    std::filesystem::create_directory("folder.dat");
+    EXPECT_EQ(CompareLocalFile("folder.dat", "folder.dat", 0, kListed), LocalCopy::stale);
 }
 
 TEST_F(FileComparison, PathsThatNameNoFile)

@@ -2,6 +2,9 @@
 // new file or exactly the old one.
 #include <windows.h>
 
+#include <tuple>
+#include <utility>
+
 #include <gtest/gtest.h>
 
 #include "ScratchFolder.h"
@@ -26,33 +29,35 @@ FILETIME LastWrite(const std::string& path)
     return facts.ftLastWriteTime;
 }
 
+// Whatever the caller last saw there: a hint of a free name is never trusted.
 TEST_F(FileReplaceTest, ReplacesMissingPlainAndReadOnlyTargets)
 {
-    for (const bool exists : {false, true}) {
-        for (const bool readOnly : {false, true}) {
-            if (!exists && readOnly)
-                continue;
-            SCOPED_TRACE(testing::Message() << "exists " << exists << ", read-only " << readOnly);
-            const std::string target = Path("target.dat");
-            DeleteFileAnyway(target);
-            if (exists) {
-                Write("target.dat", "old");
-                if (readOnly)
-                    ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
-            }
-            const std::string staged = Write("target.dat.new", "new");
-            ReplaceFileWith(staged, target);
-            EXPECT_EQ(Content("target.dat"), "new");
-            EXPECT_FALSE(ReadOnly(target));
-            EXPECT_EQ(::GetFileAttributesA(staged.c_str()), INVALID_FILE_ATTRIBUTES);
+    for (const auto& [exists, readOnly, seen] :
+         {std::tuple{false, false, TargetSeen::unknown}, std::tuple{true, false, TargetSeen::unknown},
+          std::tuple{true, true, TargetSeen::unknown}, std::tuple{false, false, TargetSeen::absent},
+          std::tuple{true, false, TargetSeen::absent}, std::tuple{true, true, TargetSeen::absent}}) {
+        SCOPED_TRACE(testing::Message() << "exists " << exists << ", read-only " << readOnly << ", seen absent "
+                                        << (seen == TargetSeen::absent));
+        const std::string target = Path("target.dat");
+        DeleteFileAnyway(target);
+        if (exists) {
+            Write("target.dat", "old");
+            if (readOnly)
+                ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
         }
+        const std::string staged = Write("target.dat.new", "new");
+        ReplaceFileWith(staged, target, seen);
+        EXPECT_EQ(Content("target.dat"), "new");
+        EXPECT_FALSE(ReadOnly(target));
+        EXPECT_EQ(::GetFileAttributesA(staged.c_str()), INVALID_FILE_ATTRIBUTES);
     }
 }
 
 TEST_F(FileReplaceTest, AHeldTargetStaysExactlyAsItWas)
 {
-    for (const bool readOnly : {false, true}) {
-        SCOPED_TRACE(testing::Message() << "read-only " << readOnly);
+    for (const auto& [readOnly, seen] : {std::pair{false, TargetSeen::unknown}, std::pair{true, TargetSeen::unknown},
+                                        std::pair{false, TargetSeen::absent}, std::pair{true, TargetSeen::absent}}) {
+        SCOPED_TRACE(testing::Message() << "read-only " << readOnly << ", seen absent " << (seen == TargetSeen::absent));
         const std::string target = Write("held.dat", "old");
         FILETIME old = {};
         {
@@ -62,7 +67,7 @@ TEST_F(FileReplaceTest, AHeldTargetStaysExactlyAsItWas)
                 ::SetFileAttributesA(target.c_str(), FILE_ATTRIBUTE_READONLY);
             old = LastWrite(target);
             const std::string staged = Write("held.dat.new", "new");
-            EXPECT_THROW(ReplaceFileWith(staged, target), CFileException);
+            EXPECT_THROW(ReplaceFileWith(staged, target, seen), CFileException);
             EXPECT_EQ(Content("held.dat"), "old");
             EXPECT_EQ(ReadOnly(target), readOnly);
             const FILETIME now = LastWrite(target);

@@ -115,9 +115,33 @@ int main(int argc, char** argv)
         ::GetFileAttributesExA("f\\a.dat", GetFileExInfoStandard, &data);
     });
     Price("CreateDirectoryA(existing)", [&](int) { ::CreateDirectoryA("f", nullptr); });
-    Price("MoveFileExA(replace)", [&](int i) {
+    // Back and forth: each move goes to the name the last one freed, as a staged file
+    // goes into the place of a new file.
+    Price("MoveFileExA(to a free name)", [&](int i) {
         ::MoveFileExA((i & 1) ? "f\\b.dat" : "f\\a.dat", (i & 1) ? "f\\a.dat" : "f\\b.dat", MOVEFILE_REPLACE_EXISTING);
     });
+    if (::GetFileAttributesA("f\\a.dat") == INVALID_FILE_ATTRIBUTES)
+        ::MoveFileExA("f\\b.dat", "f\\a.dat", 0);
+    Price("CreateFileA(new)+WriteFile(1 KB)+CloseHandle+MoveFileExA(replace)", [&](int) {
+        HANDLE staged = ::CreateFileA("f\\a.dat.part", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ::WriteFile(staged, block, sizeof block, &written, nullptr);
+        ::CloseHandle(staged);
+        ::MoveFileExA("f\\a.dat.part", "f\\a.dat", MOVEFILE_REPLACE_EXISTING);
+    });
+    Price("CreateFileA(new)+WriteFile(1 KB)+CloseHandle+DeleteFileA", [&](int) {
+        HANDLE made = ::CreateFileA("f\\c.dat", GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, 0, nullptr);
+        ::WriteFile(made, block, sizeof block, &written, nullptr);
+        ::CloseHandle(made);
+        ::DeleteFileA("f\\c.dat");
+    });
+    Price("DeleteFileA(missing)", [&](int) { ::DeleteFileA("f\\none.dat"); });
+    Price("GetFileAttributesA(missing)", [&](int) { ::GetFileAttributesA("f\\none.dat"); });
+    Price("CreateEventA+CloseHandle", [&](int) { ::CloseHandle(::CreateEventA(nullptr, FALSE, FALSE, nullptr)); });
+    Price("SetTimer+KillTimer", [&](int) {
+        ::SetTimer(frame, 7, 16, nullptr);
+        ::KillTimer(frame, 7);
+    });
+    Price("GetDC+ReleaseDC", [&](int) { ::ReleaseDC(label, ::GetDC(label)); });
     HANDLE file = ::CreateFileA("f\\a.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
     if (file == INVALID_HANDLE_VALUE)
         file = ::CreateFileA("f\\b.dat", GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
