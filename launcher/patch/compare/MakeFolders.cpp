@@ -18,11 +18,16 @@ bool IsExistingFolder(const std::string& path)
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
+// A new folder has no attributes but being one, unless it took some from where it lies
+// (not indexed, for one); those go. Only then are they set: setting them costs an open
+// and a close of the folder under Wine, ten times the look at them.
 bool MakeOne(const std::string& path)
 {
     if (!::CreateDirectoryA(path.c_str(), nullptr))
         return false;
-    ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    if (attributes == INVALID_FILE_ATTRIBUTES || (attributes & ~static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY)) != 0)
+        ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
     return true;
 }
 

@@ -43,6 +43,9 @@ TEST_F(MakeFoldersTest, Chains)
 {
     EXPECT_EQ(MakeFolders("a\\b\\c\\d\\e\\f\\g\\h"), TRUE);
     EXPECT_TRUE(IsFolder("a\\b\\c\\d\\e\\f\\g\\h"));
+    // Made folders carry no attribute but being one.
+    for (const char* made : {"a", "a\\b\\c", "a\\b\\c\\d\\e\\f\\g\\h"})
+        EXPECT_EQ(::GetFileAttributesA(made), static_cast<DWORD>(FILE_ATTRIBUTE_DIRECTORY)) << made;
 
     // Part of the chain is there already.
     MakeFolder("data\\map");
