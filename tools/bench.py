@@ -26,7 +26,7 @@ its reference in the same run (tools/bench_figures.py):
 
 Ratios are the reference's time over the launcher's: 1.0 means the launcher costs what
 the platform needs. Writes DIR/bench.md (the table) and DIR/bench.png (time against N for
-every figure). The whole run takes about 25 minutes on a shared machine; --quick, for a
+every figure). The whole run takes about 15 minutes on a shared machine; --quick, for a
 first look, about one.
 """
 from __future__ import annotations
