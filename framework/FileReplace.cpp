@@ -79,7 +79,10 @@ bool DeleteFileAnyway(const std::string& path)
     WritableForAMoment old(path);
     if (!old.Exists())
         return true;
-    if (!old.Cleared() || !::DeleteFileA(path.c_str()))
+    // Not read-only, so something else refuses: it stays.
+    if (!old.Cleared())
+        return false;
+    if (!::DeleteFileA(path.c_str()))
         return ::GetFileAttributesA(path.c_str()) == INVALID_FILE_ATTRIBUTES;
     old.Done();
     return true;

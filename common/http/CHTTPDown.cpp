@@ -50,7 +50,6 @@ void CHTTPDown::CloseSession() noexcept
 {
     m_hConnect.Reset();
     m_hInternet.Reset();
-    m_strConnectedHost.clear();
 }
 
 void CHTTPDown::Listener::OnRead(std::uint64_t received) const
@@ -125,7 +124,6 @@ bool CHTTPDown::Connect()
     m_hConnect.Reset(::InternetConnectA(m_hInternet.Get(), m_szHost, m_nPort, nullptr, nullptr,
                                         m_nService, 0, 0));
     if (!m_hConnect) {
-        m_strConnectedHost.clear();
         Report("NotInternetConnect");
         return false;
     }
@@ -262,12 +260,12 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
         return 0;
 
     std::uint64_t received = 0;
-    switch (ReadBody(*pending, &file, listener, received)) {
+    const BodyEnd end = ReadBody(*pending, &file, listener, received);
+    closeHandles.keepSession = end == BodyEnd::complete;
+    switch (end) {
     case BodyEnd::quitting:
-        closeHandles.keepSession = false;
         return 1;
     case BodyEnd::failed:
-        closeHandles.keepSession = false;
         return 0;
     case BodyEnd::complete:
         break;

@@ -120,6 +120,7 @@ private:
     // while a download runs.
     InternetHandle m_hInternet;
     InternetHandle m_hConnect;
+    // Whom m_hConnect connects to, while it is open.
     std::string m_strConnectedHost;
     std::uint16_t m_nConnectedPort = 0;
     InternetHandle m_hRequest;

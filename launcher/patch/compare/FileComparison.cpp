@@ -26,16 +26,16 @@ bool IsLocalFileCurrent(const std::string& localPath, const std::string& serverP
 LocalCopy CompareLocalFile(const std::string& localPath, const std::string& serverPath, std::uint32_t listedSize,
                            std::int64_t listedTime)
 {
-    // No file name holds a pattern, so such a path names a file that is missing.
-    if (localPath.find_first_of("*?") != std::string::npos)
+    // No file name holds a pattern, so such a path names no file; a path too long for a
+    // search is not found either way. Both are fetched, and what lies there is not
+    // looked at: neither is told absent.
+    if (localPath.find_first_of("*?") != std::string::npos || localPath.empty() ||
+        localPath.size() > CFileFind::MaxPathLength)
         return LocalCopy::stale;
     // The file's own attributes answer with its size and time, as a search of its folder
     // would, in one call without a search handle: under Wine a directory search costs
-    // five to ten times as much, once for every listed file. A path too long for a search
-    // is not found either way.
+    // five to ten times as much, once for every listed file.
     WIN32_FILE_ATTRIBUTE_DATA found;
-    if (localPath.empty() || localPath.size() > CFileFind::MaxPathLength)
-        return LocalCopy::stale;
     if (!::GetFileAttributesExA(localPath.c_str(), GetFileExInfoStandard, &found)) {
         const DWORD error = ::GetLastError();
         return error == ERROR_FILE_NOT_FOUND || error == ERROR_PATH_NOT_FOUND ? LocalCopy::absent : LocalCopy::stale;

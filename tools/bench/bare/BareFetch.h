@@ -21,9 +21,10 @@ public:
 
     // `object` (below the server root) into `path`, in reads of `buffer.size()` bytes;
     // returns the bytes stored.
+    unsigned long long Fetch(const std::string& object, const std::string& path, std::vector<char>& buffer);
+
     // How many calls did not complete at once and were waited for.
     unsigned long Waits() const { return m_waits; }
-    unsigned long long Fetch(const std::string& object, const std::string& path, std::vector<char>& buffer);
 
 private:
     // The outcome of a call that completes later, as WinINet reports it.
