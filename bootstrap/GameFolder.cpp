@@ -2,8 +2,8 @@
 
 #include <windows.h>
 
-#include "framework/RegistryValue.h"
-#include "framework/WinHandles.h"
+#include "framework/system/RegistryValue.h"
+#include "framework/system/WinHandles.h"
 
 namespace {
 constexpr char kDefaultGameFolder[] = "C:/Ostrel/KVL";

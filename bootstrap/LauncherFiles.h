@@ -1,19 +1,7 @@
 // The files the bootstrap looks after, all in the current folder, the game folder.
 #pragma once
 
-#include <string>
-
-// The version of the installed launcher files, and the server's copy for the comparison.
-inline constexpr char kPatcherFile[] = "Patcher.dat";
-inline constexpr char kServerPatcherFile[] = "Patcher.tmp";
-// The launcher program, the image-decoding library it loads and its skin image.
-inline constexpr char kLauncherFile[] = "ZervaKVL.bin";
-inline constexpr char kDecoderFile[] = "imgdecoder.dll";
-inline constexpr char kSkinFile[] = "main2.dat";
-
-// A launcher file is fetched under its name with this added, checked there, and only
-// then put in place. No other program uses such a name.
-inline constexpr char kFetchedSuffix[] = ".kvlnew";
+// Their names and the working ending of a fetched one: common/patchinfo/GameFolderNames.h.
 
 // True when the launcher program can be opened for reading, not shared.
 bool LauncherPresent();

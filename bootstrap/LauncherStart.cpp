@@ -1,8 +1,9 @@
 #include "bootstrap/LauncherFiles.h"
 #include "bootstrap/QuorlinDlg.h"
-#include "framework/AfxMessageBox.h"
-#include "framework/CWinApp.h"
-#include "framework/ExecProgram.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/window/CWinApp.h"
+#include "framework/system/ExecProgram.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 void CQuorlinDlg::StartLauncher()
 {
@@ -12,7 +13,7 @@ void CQuorlinDlg::StartLauncher()
         // The launcher's command line is its own name, a blank and our whole argument
         // text as it came, even when that is empty.
         const std::string& arguments = AfxGetApp()->m_lpCmdLine;
-        ExecProgram(kLauncherFile, std::string(kLauncherFile) + " " + arguments);
+        ExecProgram(PatchInfo::kLauncherFile, std::string(PatchInfo::kLauncherFile) + " " + arguments);
     }
     // Said even when the update itself went well: without it the player would see the
     // window vanish and nothing start.

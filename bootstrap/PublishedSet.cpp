@@ -3,9 +3,10 @@
 #include "common/config/PatchConfig.h"
 #include "common/http/CHTTPDown.h"
 #include "common/signed/PublishedNames.h"
-#include "framework/AfxMessageBox.h"
-#include "framework/FileReplace.h"
-#include "framework/StagedFile.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/system/FileReplace.h"
+#include "framework/system/StagedFile.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 
@@ -23,11 +24,11 @@ PublishedSet::Fetched PublishedSet::Fetch(CHTTPDown& download, const PatchConfig
     if (!Enabled())
         return Fetched::publishers;
     RemoveWorkingFiles();
-    const std::string manifest = FetchedName(Published::kLocalManifest);
-    const std::string signature = FetchedName(Published::kLocalSignature);
+    const std::string manifest = FetchedName(PatchInfo::kLocalManifest);
+    const std::string signature = FetchedName(PatchInfo::kLocalSignature);
     if (!download.DownloadFile(config.InfoAddress(Published::kManifest), manifest)) {
         // No server: the installed set may still start, as it was checked when it came.
-        m_tree.Load(Published::kLocalManifest, Published::kLocalSignature);
+        m_tree.Load(PatchInfo::kLocalManifest, PatchInfo::kLocalSignature);
         return Fetched::unreachable;
     }
     // A signature that does not come is one that does not hold.
@@ -53,7 +54,7 @@ bool PublishedSet::Matches(const char* fileName, const std::string& path, bool t
 void PublishedSet::Settle(bool install) const
 {
     if (install && m_bFetched) {
-        for (const char* local : {Published::kLocalManifest, Published::kLocalSignature})
+        for (const char* local : {PatchInfo::kLocalManifest, PatchInfo::kLocalSignature})
             ReplaceFileWith(FetchedName(local), local);
     }
     RemoveWorkingFiles();
@@ -61,8 +62,8 @@ void PublishedSet::Settle(bool install) const
 
 void PublishedSet::RemoveWorkingFiles()
 {
-    for (const char* local : {Published::kLocalManifest, Published::kLocalSignature}) {
+    for (const char* local : {PatchInfo::kLocalManifest, PatchInfo::kLocalSignature}) {
         DeleteFileAnyway(FetchedName(local));
-        DeleteFileAnyway(FetchedName(local) + StagedFile::kSuffix);
+        DeleteFileAnyway(FetchedName(local) + PatchInfo::kPartEnding);
     }
 }

@@ -5,7 +5,7 @@
 #include <string>
 
 #include "common/config/PatchConfig.h"
-#include "framework/CWinApp.h"
+#include "framework/window/CWinApp.h"
 
 class CQuorlinApp : public CWinAppEx {
 public:

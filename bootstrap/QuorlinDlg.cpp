@@ -3,7 +3,8 @@
 #include "bootstrap/LauncherFiles.h"
 #include "bootstrap/resource.h"
 #include "common/config/PatchConfig.h"
-#include "framework/AfxMessageBox.h"
+#include "framework/window/AfxMessageBox.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 constexpr UINT_PTR kUpdateTimer = 0;
@@ -16,10 +17,10 @@ BOOL CQuorlinDlg::OnInitDialog()
 {
     CDialog::OnInitDialog();
     const PatchConfig config = BuiltInPatchConfig();
-    m_strUrlLauncher = config.InfoAddress(kLauncherFile);
-    m_strUrlDecoder = config.InfoAddress(kDecoderFile);
-    m_strUrlSkin = config.InfoAddress(kSkinFile);
-    m_strUrlPatcher = config.InfoAddress(kPatcherFile);
+    m_strUrlLauncher = config.InfoAddress(PatchInfo::kLauncherFile);
+    m_strUrlDecoder = config.InfoAddress(PatchInfo::kDecoderFile);
+    m_strUrlSkin = config.InfoAddress(PatchInfo::kSkinFile);
+    m_strUrlPatcher = config.InfoAddress(PatchInfo::kPatcherFile);
     // The window shows itself before the work starts on the first tick.
     ::SetTimer(m_hWnd, kUpdateTimer, kUpdateDelayMs, nullptr);
     return TRUE;

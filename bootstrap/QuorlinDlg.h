@@ -5,7 +5,7 @@
 #include <string>
 
 #include "bootstrap/PublishedSet.h"
-#include "framework/CDialog.h"
+#include "framework/window/CDialog.h"
 
 class CHTTPDown;
 

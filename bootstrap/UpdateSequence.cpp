@@ -2,12 +2,13 @@
 
 #include "bootstrap/LauncherFiles.h"
 #include "bootstrap/QuorlinDlg.h"
-#include "bootstrap/VersionFile.h"
+#include "common/patchinfo/PatcherVersionFile.h"
 #include "common/config/PatchConfig.h"
 #include "common/http/CHTTPDown.h"
 #include "common/http/VerifyCodeSignature.h"
-#include "framework/AfxMessageBox.h"
-#include "framework/FileReplace.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/system/FileReplace.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 
@@ -70,15 +71,15 @@ void CQuorlinDlg::UpdateSequence()
 void CQuorlinDlg::RefreshLauncherFiles(CHTTPDown& download)
 {
     float localVersion = 0.0f;
-    ReadVersionFile(kPatcherFile, localVersion);
+    ReadVersionFile(PatchInfo::kPatcherFile, localVersion);
 
-    const WorkingFile serverCopy(kServerPatcherFile);
+    const WorkingFile serverCopy(PatchInfo::kServerPatcherFile);
     if (!download.DownloadFile(m_strUrlPatcher, serverCopy.Path()) || !serverCopy.HoldsData()) {
         AfxMessageBox("Cannot Download Patcher.dat!");
         return;
     }
 
-    if (!m_published.Matches(kPatcherFile, serverCopy.Path(), true)) {
+    if (!m_published.Matches(PatchInfo::kPatcherFile, serverCopy.Path(), true)) {
         m_bNotPublished = true;
         return;
     }
@@ -91,7 +92,7 @@ void CQuorlinDlg::RefreshLauncherFiles(CHTTPDown& download)
         // The server's version becomes ours only when the whole set arrived and was put
         // in place: otherwise the next start fetches it all again.
         if (FetchLauncherFiles(download))
-            ::CopyFileA(serverCopy.Path().c_str(), kPatcherFile, FALSE);
+            ::CopyFileA(serverCopy.Path().c_str(), PatchInfo::kPatcherFile, FALSE);
     }
 
     // Whatever the versions say, a set that lacks a file, or whose programs are not
@@ -102,16 +103,16 @@ void CQuorlinDlg::RefreshLauncherFiles(CHTTPDown& download)
 
 bool CQuorlinDlg::SetWholeAndPublished() const
 {
-    return LauncherSetWhole() && m_published.Matches(kLauncherFile, kLauncherFile, false) &&
-           m_published.Matches(kDecoderFile, kDecoderFile, false) && m_published.Matches(kSkinFile, kSkinFile, false);
+    return LauncherSetWhole() && m_published.Matches(PatchInfo::kLauncherFile, PatchInfo::kLauncherFile, false) &&
+           m_published.Matches(PatchInfo::kDecoderFile, PatchInfo::kDecoderFile, false) && m_published.Matches(PatchInfo::kSkinFile, PatchInfo::kSkinFile, false);
 }
 
 int CQuorlinDlg::FetchLauncherFiles(CHTTPDown& download)
 {
     // All three are asked for even after a failure: the set is replaced as far as it can be.
-    const int launcher = FetchLauncherFile(download, m_strUrlLauncher, kLauncherFile, true);
-    const int decoder = FetchLauncherFile(download, m_strUrlDecoder, kDecoderFile, true);
-    const int skin = FetchLauncherFile(download, m_strUrlSkin, kSkinFile, false);
+    const int launcher = FetchLauncherFile(download, m_strUrlLauncher, PatchInfo::kLauncherFile, true);
+    const int decoder = FetchLauncherFile(download, m_strUrlDecoder, PatchInfo::kDecoderFile, true);
+    const int skin = FetchLauncherFile(download, m_strUrlSkin, PatchInfo::kSkinFile, false);
     if (launcher && decoder && skin)
         return 1;
     AfxMessageBox("Cannot Download ZervaKVL.bin!");
@@ -123,7 +124,7 @@ int CQuorlinDlg::FetchLauncherFile(CHTTPDown& download, const std::string& addre
 {
     // Fetched beside the installed file and checked there: a download that is cut,
     // empty, or a program that is not ours never takes the good copy's place.
-    const WorkingFile fetched(std::string(target) + kFetchedSuffix);
+    const WorkingFile fetched(std::string(target) + PatchInfo::kFetchedEnding);
     if (!download.DownloadFile(address, fetched.Path()) || !fetched.HoldsData())
         return 0;
     if (!m_published.Matches(target, fetched.Path(), true)) {

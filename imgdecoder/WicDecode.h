@@ -6,7 +6,7 @@
 #include <windows.h>
 #include <wincodec.h>
 
-#include "framework/WinHandles.h"
+#include "framework/system/WinHandles.h"
 
 struct DecodedPicture {
     ScopedBitmap bitmap;

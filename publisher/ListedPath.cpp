@@ -2,26 +2,15 @@
 
 #include <array>
 
-#include "bootstrap/LauncherFiles.h"
-#include "framework/StagedFile.h"
-#include "launcher/patch/info/EntryLine.h"
-#include "launcher/patch/paths/GameFolderPath.h"
-#include "launcher/patch/info/PatchInfoNames.h"
+#include "common/patchinfo/EntryLine.h"
+#include "common/paths/GameFolderPath.h"
+#include "common/paths/Separators.h"
+#include "common/patchinfo/GameFolderNames.h"
 #include "publisher/NameCodePage.h"
 #include "publisher/PublishError.h"
-#include "publisher/UpdateListFormat.h"
+#include "common/patchinfo/UpdateListFormat.h"
 
 namespace {
-
-// What the launcher and the bootstrap keep in the game folder under their own names, and
-// the endings of their working files: a game file of such a name would be overwritten by
-// them, or overwrite them.
-constexpr std::array kLauncherNames = {
-    PatchInfo::kFetchedVersion, PatchInfo::kAppliedVersion, PatchInfo::kFetchedList, PatchInfo::kAppliedList,
-    PatchInfo::kInstalledKvlDat, PatchInfo::kFetchedKvlDat, PatchInfo::kFetchedKvlExe, PatchInfo::kKvlExe,
-    kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile};
-// The unpacking's ending is its own and not shared; it is taken as the tests know it.
-constexpr std::array kWorkingEndings = {StagedFile::kSuffix, ".kvlunzip", kFetchedSuffix};
 
 // Device names that Windows resolves in every folder, with or without an ending.
 constexpr std::array kDeviceNames = {"CON", "PRN", "AUX", "NUL", "COM1", "COM2", "COM3", "COM4", "COM5",
@@ -58,7 +47,8 @@ void CheckComponent(std::string_view path, std::string_view component)
     const std::string stem = FoldedName(component.substr(0, component.find('.')));
     for (const char* device : kDeviceNames)
         if (stem == FoldedName(device))
-            Refuse(path, "\"" + std::string(component) + "\" names a device on Windows");
+            // Appended: GCC 12 warns falsely (-Wrestrict) about a literal added before a temporary.
+            Refuse(path, std::string("\"").append(component).append("\" names a device on Windows"));
 }
 
 }  // namespace
@@ -104,10 +94,7 @@ ListedPath NameListedFile(std::string_view nativePath, std::string_view serverFo
     if (!cp949)
         Refuse(nativePath, "code page 949 cannot hold its name");
     ListedPath listed;
-    listed.localPath = *cp949;
-    for (char& c : listed.localPath)
-        if (c == '/')
-            c = '\\';
+    listed.localPath = WithSeparators(*cp949, '\\');
     listed.serverPath = std::string(serverFolder) + '\\' + listed.localPath;
     // No second byte of a code-page-949 character has the value of "\".
     const std::size_t lastSlash = listed.localPath.rfind('\\');
@@ -125,10 +112,10 @@ ListedPath NameListedFile(std::string_view nativePath, std::string_view serverFo
         if (listed.localPath.find(marker) != std::string::npos)
             Refuse(nativePath, "the update list would read \"" + std::string(marker) + "\" in it as a section");
     if (lastSlash == std::string_view::npos)
-        for (const char* own : kLauncherNames)
+        for (const char* own : PatchInfo::kKeptNames)
             if (FoldedName(listed.localPath) == FoldedName(own))
                 Refuse(nativePath, "the launcher keeps a file of this name in the game folder for itself");
-    for (const char* ending : kWorkingEndings)
+    for (const char* ending : PatchInfo::kWorkingEndings)
         if (EndsWith(listed.localPath, ending))
             Refuse(nativePath, std::string("the launcher's working files end with \"") + ending + "\"");
     return listed;

@@ -1,12 +1,12 @@
 #include "publisher/PublishHistory.h"
 
-#include "framework/CStdioFile.h"
-#include "launcher/patch/info/EntryLine.h"
-#include "launcher/patch/info/InfoLineReader.h"
-#include "launcher/patch/info/InstalledVersion.h"
-#include "launcher/patch/info/SectionMarker.h"
+#include "framework/system/CStdioFile.h"
+#include "common/patchinfo/EntryLine.h"
+#include "common/patchinfo/InfoLineReader.h"
+#include "common/patchinfo/InstalledVersion.h"
+#include "common/patchinfo/SectionMarker.h"
 #include "publisher/PublishError.h"
-#include "publisher/UpdateListFormat.h"
+#include "common/patchinfo/UpdateListFormat.h"
 
 namespace {
 

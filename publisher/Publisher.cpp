@@ -6,13 +6,13 @@
 #include <optional>
 #include <set>
 
-#include "bootstrap/VersionFile.h"
-#include "framework/CFile.h"
-#include "bootstrap/LauncherFiles.h"
+#include "common/patchinfo/PatcherVersionFile.h"
+#include "framework/system/CFile.h"
 #include "common/config/PatchConfig.h"
-#include "launcher/patch/compare/LocalTime.h"
-#include "launcher/patch/info/KvlVersion.h"
-#include "launcher/patch/info/PatchInfoNames.h"
+#include "common/patchinfo/LocalTime.h"
+#include "common/patchinfo/KvlVersion.h"
+#include "common/patchinfo/GameFolderNames.h"
+#include "common/paths/Separators.h"
 #include "publisher/BuildListing.h"
 #include "publisher/NameCodePage.h"
 #include "publisher/PublishError.h"
@@ -22,8 +22,8 @@
 #include "publisher/TreeSignature.h"
 #include "publisher/TreeFiles.h"
 #include "publisher/UpdateListContent.h"
-#include "publisher/UpdateListFormat.h"
-#include "publisher/ZipWriter.h"
+#include "common/patchinfo/UpdateListFormat.h"
+#include "common/zip/ZipWriter.h"
 
 namespace {
 
@@ -56,11 +56,7 @@ std::string InfoPath(const std::string& base, std::string_view name)
 // bytes the launcher asks for.
 std::string ArchiveName(const std::string& serverPath)
 {
-    std::string name = serverPath;
-    for (char& c : name)
-        if (c == '\\')
-            c = '/';
-    const auto treeName = NameCodePage::TreeName(name);
+    const auto treeName = NameCodePage::TreeName(WithSeparators(serverPath, '/'));
     if (!treeName)
         throw PublishError("Cannot publish \"" + serverPath + "\": this system cannot name its archive.");
     return *treeName + ".zip";
@@ -153,10 +149,7 @@ void CheckLauncherFiles(const PublishRequest& request)
 
 std::string NativeBuildPath(std::string path)
 {
-    for (char& c : path)
-        if (c == '\\')
-            c = '/';
-    return path;
+    return WithSeparators(std::move(path), '/');
 }
 
 }  // namespace
@@ -257,12 +250,12 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     if (history) {
         kvlVersion = ReadKvlVersion(InfoPath(folders.base, PatchInfo::kServerKvlDat));
         float v = 0.0f;
-        ReadVersionFile(InfoPath(folders.base, kPatcherFile), v);
+        ReadVersionFile(InfoPath(folders.base, PatchInfo::kPatcherFile), v);
         patcherVersion = v;
     }
     staged.WriteInfo(PatchInfo::kServerKvlDat,
                      UpdateListFormat::KvlDatText(NextVersion(kvlVersion, LauncherFilesChanged(request, folders, true))));
-    staged.WriteInfo(kPatcherFile, UpdateListFormat::PatcherDatText(
+    staged.WriteInfo(PatchInfo::kPatcherFile, UpdateListFormat::PatcherDatText(
                                         NextVersion(patcherVersion, LauncherFilesChanged(request, folders, false))));
     for (const LauncherFile& f : kLauncherFiles)
         staged.CopyInfo(f.name, request.launcherPrefix + "/" + f.name);

@@ -11,8 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "bootstrap/LauncherFiles.h"
-#include "launcher/patch/info/PatchInfoNames.h"
+#include "common/patchinfo/GameFolderNames.h"
 #include "publisher/ProgramSignature.h"
 #include "publisher/PublishView.h"
 
@@ -34,7 +33,7 @@ struct LauncherFile {
     bool program;
 };
 inline constexpr LauncherFile kLauncherFiles[] = {
-    {PatchInfo::kServerKvlExe, true}, {kLauncherFile, true}, {kDecoderFile, true}, {kSkinFile, false}};
+    {PatchInfo::kServerKvlExe, true}, {PatchInfo::kLauncherFile, true}, {PatchInfo::kDecoderFile, true}, {PatchInfo::kSkinFile, false}};
 
 // Throws PublishError (a refused input, with the file named) or CFileException; the
 // published tree is then as it was.

@@ -5,9 +5,9 @@
 
 #include <zlib.h>
 
-#include "framework/CFile.h"
-#include "launcher/patch/zip/CUnzipFile.h"
-#include "launcher/patch/zip/CZipException.h"
+#include "framework/system/CFile.h"
+#include "common/zip/CUnzipFile.h"
+#include "common/zip/CZipException.h"
 
 namespace {
 constexpr unsigned kPiece = 16384;

@@ -1,6 +1,6 @@
 #include "publisher/StagedTree.h"
 
-#include "framework/CFile.h"
+#include "framework/system/CFile.h"
 #include "common/config/PatchConfig.h"
 #include "publisher/TreeFiles.h"
 

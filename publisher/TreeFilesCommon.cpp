@@ -1,7 +1,7 @@
 // The tree operations that are the same on every platform, built on the backend's.
 #include <memory>
 
-#include "framework/CFile.h"
+#include "framework/system/CFile.h"
 #include "publisher/PublishError.h"
 #include "publisher/TreeFiles.h"
 #include "publisher/TreeFolderItems.h"

@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "framework/FileTime.h"
-#include "framework/WinHandles.h"
+#include "framework/system/FileTime.h"
+#include "framework/system/WinHandles.h"
 #include "publisher/PublishError.h"
 
 namespace TreeFiles {

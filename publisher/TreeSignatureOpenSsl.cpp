@@ -13,7 +13,7 @@
 #include "common/signed/PatchManifest.h"
 #include "common/signed/PublishedNames.h"
 #include "common/http/SignerList.h"
-#include "framework/CFile.h"
+#include "framework/system/CFile.h"
 #include "publisher/PublishError.h"
 #include "publisher/StagedTree.h"
 

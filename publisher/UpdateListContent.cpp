@@ -4,7 +4,7 @@
 #include <set>
 
 #include "publisher/ListedPath.h"
-#include "publisher/UpdateListFormat.h"
+#include "common/patchinfo/UpdateListFormat.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 // kvlpublish: the studio's tool that writes the patch server's tree.
 #include <cstdio>
 
-#include "framework/CFileException.h"
+#include "framework/system/CFileException.h"
 #include "publisher/Options.h"
 #include "publisher/PublishError.h"
 #include "publisher/TerminalProgress.h"

@@ -247,7 +247,7 @@ def scan(bench: Bench, sizes: list[int]) -> list[Row]:
     """The version-by-version scan, "[NEWFILES]" replacing half of the entries: the
     launcher's own steps (patch_scan_bench) at each size. The row's ratio is the cost
     of the largest list over the smallest (linear: the ratio of their sizes)."""
-    program = bench.program("tests/unit/patch_cycle/patch_scan_bench.exe")
+    program = bench.program("tests/unit/launcher/patch/cycle/patch_scan_bench.exe")
     trees = bench.folder("tree-scan")
     for size in sizes:
         bench_tree.scan_list(trees / f"n{size}", size)
@@ -293,7 +293,7 @@ def unpack(bench: Bench, n: int) -> list[Row]:
 def download(bench: Bench, megabytes: float) -> list[Row]:
     """The downloader of the launcher (progress, pump, the panel's controls) against the
     bare WinINet loop of 1024-byte reads on one file (http_bench)."""
-    program = bench.program("tests/unit/http/http_bench.exe")
+    program = bench.program("tests/unit/common/http/http_bench.exe")
     root = bench.folder("tree-download")
     data = root / BASE / "Data" / "bench.zip"
     data.parent.mkdir(parents=True)

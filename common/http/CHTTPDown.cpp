@@ -7,9 +7,10 @@
 #include "common/http/DownloadHost.h"
 #include "common/http/HttpAddress.h"
 #include "common/http/PendingRequest.h"
-#include "framework/FileReplace.h"
-#include "framework/StagedFile.h"
-#include "framework/AppName.h"
+#include "framework/system/FileReplace.h"
+#include "framework/system/StagedFile.h"
+#include "framework/system/AppName.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 // Every request goes to the server, asks proxies not to answer from their caches and
@@ -239,7 +240,7 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
         return success ? 1 : 0;
     }
 
-    StagedFile file(localPath, target == Target::working ? "" : StagedFile::kSuffix);
+    StagedFile file(localPath, target == Target::working ? "" : PatchInfo::kPartEnding);
     if (!file.Create()) {
         Report("CreateFile[" + localPath + "] Fail!");
         return 0;

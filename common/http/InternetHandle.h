@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include "framework/UniqueHandle.h"
+#include "framework/system/UniqueHandle.h"
 
 struct InternetHandleTraits {
     using Handle = HINTERNET;

@@ -14,7 +14,7 @@
 #include <windows.h>
 #include <wininet.h>
 
-#include "framework/WinHandles.h"
+#include "framework/system/WinHandles.h"
 
 class DownloadHost;
 

@@ -4,7 +4,7 @@
 #include <windows.h>
 #include <bcrypt.h>
 
-#include "framework/UniqueHandle.h"
+#include "framework/system/UniqueHandle.h"
 
 struct BCryptAlgorithmTraits {
     using Handle = BCRYPT_ALG_HANDLE;

@@ -2,7 +2,7 @@
 
 #include "common/signed/PublisherSignature.h"
 #include "common/signed/Sha256.h"
-#include "framework/CFile.h"
+#include "framework/system/CFile.h"
 #include "kvl_settings.h"
 
 namespace {

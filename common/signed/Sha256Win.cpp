@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "framework/CFile.h"
+#include "framework/system/CFile.h"
 
 namespace {
 

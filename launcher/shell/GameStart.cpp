@@ -3,10 +3,10 @@
 #include <string>
 
 #include "common/http/VerifyCodeSignature.h"
-#include "framework/AfxMessageBox.h"
-#include "framework/CWinApp.h"
-#include "framework/ExecProgram.h"
-#include "framework/FileReplace.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/window/CWinApp.h"
+#include "framework/system/ExecProgram.h"
+#include "framework/system/FileReplace.h"
 #include "launcher/shell/ZervaKVLDlg.h"
 
 namespace {

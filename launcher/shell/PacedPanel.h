@@ -12,7 +12,7 @@
 
 #include <windows.h>
 
-#include "framework/Pace.h"
+#include "framework/window/Pace.h"
 
 // The display operations that reach the screen.
 class PanelDisplay {

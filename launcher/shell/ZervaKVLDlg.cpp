@@ -4,9 +4,9 @@
 
 #include <exception>
 
-#include "framework/AfxMessageBox.h"
-#include "framework/CWinApp.h"
-#include "framework/DeviceContexts.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/window/CWinApp.h"
+#include "framework/window/DeviceContexts.h"
 #include "launcher/res/resource.h"
 #include "launcher/shell/AboutDlg.h"
 #include "launcher/shell/OwnedWindows.h"
@@ -14,6 +14,7 @@
 #include "launcher/ui/skin/LoadSkin.h"
 #include "launcher/shell/PublishedSkin.h"
 #include "common/signed/PublishedNames.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 CZervaKVLDlg::CZervaKVLDlg()
     : CDialog(IDD_ZERVAKVL_DIALOG),
@@ -46,10 +47,10 @@ BOOL CZervaKVLDlg::OnInitDialog()
 void CZervaKVLDlg::InitChildWindows()
 {
     // An image decoder parses the skin: with keys in the build, only the publisher's.
-    if (SkinIsPublishers(kSkinFile))
-        LoadSkin(kSkinFile, m_hWnd);
+    if (SkinIsPublishers(PatchInfo::kSkinFile))
+        LoadSkin(PatchInfo::kSkinFile, m_hWnd);
     else
-        AfxMessageBox(NotPublishedMessage(std::string(kPatchInfoFolder) + kSkinFile));
+        AfxMessageBox(NotPublishedMessage(std::string(kPatchInfoFolder) + PatchInfo::kSkinFile));
     ::DragAcceptFiles(m_hWnd, TRUE);
 
     m_btnStart.SubclassDlgItem(IDC_START, this);

@@ -6,8 +6,8 @@
 
 #include <string>
 
-#include "framework/CDialog.h"
-#include "framework/Pace.h"
+#include "framework/window/CDialog.h"
+#include "framework/window/Pace.h"
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/cycle/PatchView.h"
 #include "launcher/shell/PacedPanel.h"

@@ -5,7 +5,7 @@
 #include <string>
 #include <utility>
 
-#include "framework/CException.h"
+#include "framework/system/CException.h"
 
 class DriverError : public CException {
 public:

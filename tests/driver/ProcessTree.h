@@ -12,7 +12,7 @@
 #include <string>
 #include <vector>
 
-#include "framework/WinHandles.h"
+#include "framework/system/WinHandles.h"
 
 struct ProcessState {
     DWORD pid = 0;

@@ -9,8 +9,8 @@
 
 #include <unistd.h>
 
-#include "framework/CException.h"
-#include "launcher/patch/zip/CUnzipFile.h"
+#include "framework/system/CException.h"
+#include "common/zip/CUnzipFile.h"
 
 namespace {
 

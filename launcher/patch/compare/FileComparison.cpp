@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "framework/CFileFind.h"
-#include "framework/FileTime.h"
-#include "launcher/patch/compare/LocalTime.h"
+#include "framework/system/CFileFind.h"
+#include "framework/system/FileTime.h"
+#include "common/patchinfo/LocalTime.h"
 
 namespace {
 

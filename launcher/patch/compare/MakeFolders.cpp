@@ -4,8 +4,8 @@
 
 #include <windows.h>
 
-#include "launcher/patch/paths/FolderOfPath.h"
-#include "launcher/patch/paths/GameFolderPath.h"
+#include "common/paths/FolderOfPath.h"
+#include "common/paths/GameFolderPath.h"
 
 namespace {
 

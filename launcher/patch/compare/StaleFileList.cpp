@@ -3,8 +3,8 @@
 #include <cstring>
 #include <string_view>
 
-#include "launcher/patch/info/InfoLineReader.h"
-#include "launcher/patch/paths/GameFolderPath.h"
+#include "common/patchinfo/InfoLineReader.h"
+#include "common/paths/GameFolderPath.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "framework/CStdioFile.h"
+#include "framework/system/CStdioFile.h"
 
 // Hands out the list in pieces as CStdioFile::ReadString reads them into a buffer of
 // `size` bytes (at most size - 1 characters, ending after a line feed, then a zero

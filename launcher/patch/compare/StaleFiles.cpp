@@ -4,12 +4,12 @@
 
 #include <optional>
 
-#include "framework/CFileException.h"
-#include "framework/CStdioFile.h"
-#include "framework/RegistryValue.h"
-#include "framework/WinHandles.h"
+#include "framework/system/CFileException.h"
+#include "framework/system/CStdioFile.h"
+#include "framework/system/RegistryValue.h"
+#include "framework/system/WinHandles.h"
 #include "launcher/patch/compare/StaleFileList.h"
-#include "launcher/patch/info/InfoLineReader.h"
+#include "common/patchinfo/InfoLineReader.h"
 
 namespace {
 

@@ -11,10 +11,10 @@
 #include <windows.h>
 
 #include "common/signed/PublishedNames.h"
-#include "framework/FileReplace.h"
+#include "framework/system/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/WorkJournal.h"
-#include "launcher/patch/info/PatchInfoNames.h"
+#include "common/patchinfo/GameFolderNames.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
 
 namespace {
@@ -49,7 +49,7 @@ void PatchCycle::ApplyUpdates()
         const std::uint32_t downloadSize = (*m_itCurrent)->m_nDownloadSize;
         const std::uint32_t fileSize = (*m_itCurrent)->m_nFileSize;
         const TargetSeen seen = (*m_itCurrent)->m_bLocalAbsent ? TargetSeen::absent : TargetSeen::unknown;
-        const std::string archivePath = localPath + WorkJournal::kArchiveSuffix;
+        const std::string archivePath = localPath + PatchInfo::kArchiveEnding;
 
         m_view.SetStatusText(StatusPath(localPath));
         // An archive left behind by an earlier run is not this run's: the download

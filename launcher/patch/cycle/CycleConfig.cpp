@@ -4,7 +4,7 @@
 
 #include "common/signed/PublishedNames.h"
 #include "common/signed/PublishedTree.h"
-#include "launcher/patch/info/PatchInfoNames.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 CycleConfig::CycleConfig(PatchConfig config)
     : server(std::move(config)),

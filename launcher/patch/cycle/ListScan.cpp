@@ -1,15 +1,15 @@
 // Step 3 of the patch cycle: one line of the update list per call.
 #include <memory>
 
-#include "launcher/patch/info/EntryLine.h"
+#include "common/patchinfo/EntryLine.h"
 #include "launcher/patch/compare/FileComparison.h"
-#include "launcher/patch/paths/FolderOfPath.h"
-#include "launcher/patch/paths/GameFolderPath.h"
-#include "launcher/patch/paths/Separators.h"
-#include "launcher/patch/info/InfoLineReader.h"
+#include "common/paths/FolderOfPath.h"
+#include "common/paths/GameFolderPath.h"
+#include "common/paths/Separators.h"
+#include "common/patchinfo/InfoLineReader.h"
 #include "launcher/patch/cycle/PatchCycle.h"
-#include "launcher/patch/info/ScanStatusText.h"
-#include "launcher/patch/info/SectionMarker.h"
+#include "launcher/patch/fetchlist/ScanStatusText.h"
+#include "common/patchinfo/SectionMarker.h"
 
 void PatchCycle::ScanListLine()
 {

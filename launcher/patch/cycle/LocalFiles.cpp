@@ -2,12 +2,13 @@
 
 #include <windows.h>
 
-#include "framework/CFileException.h"
-#include "framework/FileReplace.h"
+#include "framework/system/CFileException.h"
+#include "framework/system/FileReplace.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 bool CopyOverFile(const std::string& from, const std::string& to)
 {
-    const std::string staged = to + kCopySuffix;
+    const std::string staged = to + PatchInfo::kCopyEnding;
     DeleteFileAnyway(staged);
     if (!::CopyFileA(from.c_str(), staged.c_str(), FALSE)) {
         DeleteFileAnyway(staged);

@@ -5,10 +5,6 @@
 
 #include <string>
 
-// A copy is made beside its target under this ending, which no game file uses, and
-// replaces the target only when it is whole.
-inline constexpr char kCopySuffix[] = ".kvlcopy";
-
 // Copies `from` over `to`, read-only or not: the copy is made beside `to` and replaces
 // it in one step. True when it succeeded; `to` is then exactly `from`. False when it
 // failed; `to` is then exactly as it was (content, read-only attribute, times).

@@ -2,9 +2,9 @@
 
 #include <windows.h>
 
-#include "framework/CFileFind.h"
-#include "framework/FileReplace.h"
-#include "launcher/patch/paths/FolderOfPath.h"
+#include "framework/system/CFileFind.h"
+#include "framework/system/FileReplace.h"
+#include "common/paths/FolderOfPath.h"
 
 namespace {
 constexpr std::string_view kOldArchiveSuffix = ".zip";

@@ -4,15 +4,15 @@
 
 #include "launcher/patch/compare/MakeFolders.h"
 #include "launcher/patch/compare/StaleFiles.h"
-#include "framework/FileReplace.h"
+#include "framework/system/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/WorkJournal.h"
-#include "launcher/patch/info/InfoFileShape.h"
-#include "launcher/patch/info/InfoLineReader.h"
-#include "launcher/patch/info/InstalledVersion.h"
-#include "launcher/patch/info/KvlVersion.h"
-#include "launcher/patch/info/PatchInfoNames.h"
-#include "launcher/patch/info/VersionFile.h"
+#include "common/patchinfo/InfoFileShape.h"
+#include "common/patchinfo/InfoLineReader.h"
+#include "common/patchinfo/InstalledVersion.h"
+#include "common/patchinfo/KvlVersion.h"
+#include "common/patchinfo/GameFolderNames.h"
+#include "common/patchinfo/VersionFile.h"
 #include "launcher/patch/progress/DownloadProgress.h"
 
 namespace {

@@ -15,13 +15,13 @@
 #include "common/http/CHTTPDown.h"
 #include "common/http/DownloadHost.h"
 #include "common/signed/PublishedTree.h"
-#include "framework/CStdioFile.h"
+#include "framework/system/CStdioFile.h"
 #include "launcher/patch/cycle/CycleConfig.h"
 #include "launcher/patch/cycle/PatchView.h"
 #include "launcher/patch/cycle/OldArchiveSweep.h"
 #include "launcher/patch/cycle/WorkJournal.h"
-#include "launcher/patch/info/CUpdateEntry.h"
-#include "launcher/patch/info/UpdateFileList.h"
+#include "launcher/patch/fetchlist/CUpdateEntry.h"
+#include "launcher/patch/fetchlist/UpdateFileList.h"
 
 struct EntryLine;
 

@@ -3,8 +3,9 @@
 // it before the cycle reads or unpacks it. A file that is not the publisher's goes the
 // way of one that did not arrive.
 #include "common/signed/PublishedNames.h"
-#include "framework/FileReplace.h"
+#include "framework/system/FileReplace.h"
 #include "launcher/patch/cycle/PatchCycle.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 // With progress off the expected size only stands in.
@@ -17,8 +18,8 @@ bool PatchCycle::FetchManifest()
         return true;
     m_published.Forget();
     const std::pair<const std::string*, const char*> files[] = {
-        {&m_strUrlManifest, Published::kFetchedManifest},
-        {&m_strUrlSignature, Published::kFetchedSignature},
+        {&m_strUrlManifest, PatchInfo::kFetchedManifest},
+        {&m_strUrlSignature, PatchInfo::kFetchedSignature},
     };
     bool quitting = false;
     for (const auto& [address, localName] : files) {
@@ -31,7 +32,7 @@ bool PatchCycle::FetchManifest()
             break;
         }
     }
-    const bool loaded = !quitting && m_published.Load(Published::kFetchedManifest, Published::kFetchedSignature);
+    const bool loaded = !quitting && m_published.Load(PatchInfo::kFetchedManifest, PatchInfo::kFetchedSignature);
     // Held in memory from here on; nothing of it stays in the game folder.
     for (const auto& file : files)
         DeleteFileAnyway(file.second);

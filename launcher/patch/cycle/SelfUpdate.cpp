@@ -1,10 +1,10 @@
 // Step 0's refresh of KVL.exe, the program the player starts, when the published
 // version in "tempKVL.dat" differs from the installed one in "KVL.dat".
 #include "common/http/VerifyCodeSignature.h"
-#include "framework/FileReplace.h"
+#include "framework/system/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
 #include "launcher/patch/cycle/PatchCycle.h"
-#include "launcher/patch/info/PatchInfoNames.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 constexpr std::uint32_t kKvlExeSize = 2944;

@@ -2,17 +2,16 @@
 
 #include <windows.h>
 
-#include "framework/StagedFile.h"
-#include "framework/FileReplace.h"
-#include "framework/WinHandles.h"
+#include "framework/system/StagedFile.h"
+#include "framework/system/FileReplace.h"
+#include "framework/system/WinHandles.h"
 #include "launcher/patch/cycle/LocalFiles.h"
-#include "launcher/patch/info/PatchInfoNames.h"
-#include "launcher/patch/paths/GameFolderPath.h"
+#include "common/patchinfo/GameFolderNames.h"
+#include "common/paths/GameFolderPath.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
 
 namespace {
 
-constexpr char kJournal[] = "kvlwork.dat";
 
 bool EndsWith(const std::string& text, const std::string& tail)
 {
@@ -25,7 +24,7 @@ bool OursToDelete(const std::string& path)
 {
     if (path.empty() || LeavesGameFolder(path))
         return false;
-    for (const char* ending : {WorkJournal::kArchiveSuffix, kUnpackPartSuffix, StagedFile::kSuffix})
+    for (const char* ending : {PatchInfo::kArchiveEnding, PatchInfo::kUnpackEnding, PatchInfo::kPartEnding})
         if (EndsWith(path, ending))
             return true;
     return false;
@@ -38,7 +37,7 @@ void WorkJournal::RecordListedFiles(const UpdateFileList& files)
     // A journal that cannot be written leaves the pass as it is: only the clean-up after
     // a run ended part-way depends on it.
     ScopedHandle journal(
-        ::CreateFileA(kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        ::CreateFileA(PatchInfo::kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!journal)
         return;
     constexpr std::size_t kBlock = 64 * 1024;
@@ -54,9 +53,9 @@ void WorkJournal::RecordListedFiles(const UpdateFileList& files)
     };
     for (const auto& entry : files) {
         const std::string& localPath = entry->m_strLocalPath;
-        for (const char* ending : {"", StagedFile::kSuffix})
-            block.append(localPath).append(kArchiveSuffix).append(ending).push_back('\n');
-        block.append(localPath).append(kUnpackPartSuffix).push_back('\n');
+        for (const char* ending : {"", PatchInfo::kPartEnding})
+            block.append(localPath).append(PatchInfo::kArchiveEnding).append(ending).push_back('\n');
+        block.append(localPath).append(PatchInfo::kUnpackEnding).push_back('\n');
         if (block.size() >= kBlock && !writeBlock())
             return;
     }
@@ -72,10 +71,10 @@ void RemoveInfoLeftovers()
 {
     for (const char* info : {PatchInfo::kFetchedVersion, PatchInfo::kFetchedList, PatchInfo::kFetchedKvlDat,
                              PatchInfo::kFetchedKvlExe})
-        DeleteFileAnyway(std::string(info) + StagedFile::kSuffix);
+        DeleteFileAnyway(std::string(info) + PatchInfo::kPartEnding);
     for (const char* target : {PatchInfo::kAppliedVersion, PatchInfo::kAppliedList, PatchInfo::kInstalledKvlDat,
                                PatchInfo::kKvlExe})
-        DeleteFileAnyway(std::string(target) + kCopySuffix);
+        DeleteFileAnyway(std::string(target) + PatchInfo::kCopyEnding);
 }
 
 } // namespace
@@ -89,7 +88,7 @@ void WorkJournal::RemoveLeftoversOfACleanPass()
 void WorkJournal::RemoveLeftovers()
 {
     RemoveInfoLeftovers();
-    ScopedHandle journal(::CreateFileA(kJournal, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+    ScopedHandle journal(::CreateFileA(PatchInfo::kJournal, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                        FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!journal)
         return;
@@ -111,4 +110,4 @@ void WorkJournal::RemoveLeftovers()
     Forget();
 }
 
-void WorkJournal::Forget() { DeleteFileAnyway(kJournal); }
+void WorkJournal::Forget() { DeleteFileAnyway(PatchInfo::kJournal); }

@@ -7,13 +7,10 @@
 
 #include <string>
 
-#include "launcher/patch/info/UpdateFileList.h"
+#include "launcher/patch/fetchlist/UpdateFileList.h"
 
 class WorkJournal {
 public:
-    // The ending of a listed file's archive while it lies beside the file.
-    static constexpr char kArchiveSuffix[] = ".kvlzip";
-
     // Notes the working files of every listed file (its archive, the archive's partial
     // download, the unpacked entry before it is put in place) before any of them is made,
     // in one go: the notes reach the disk before this returns, and a flush for every file

@@ -8,13 +8,14 @@
 
 #include "common/signed/PatchManifest.h"
 #include "common/signed/Sha256.h"
-#include "framework/CFile.h"
-#include "framework/FileReplace.h"
-#include "framework/StagedFile.h"
-#include "launcher/patch/zip/CUnzipFile.h"
-#include "launcher/patch/zip/CZipException.h"
-#include "launcher/patch/paths/FolderOfPath.h"
-#include "launcher/patch/paths/GameFolderPath.h"
+#include "framework/system/CFile.h"
+#include "framework/system/FileReplace.h"
+#include "framework/system/StagedFile.h"
+#include "common/zip/CUnzipFile.h"
+#include "common/zip/CZipException.h"
+#include "common/paths/FolderOfPath.h"
+#include "common/paths/GameFolderPath.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 
@@ -109,7 +110,7 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string
         }
         // Declared after the reader, so that it is gone first when an error unwinds; it
         // deletes the part file on every way out but the commit.
-        StagedFile part(listedPath, kUnpackPartSuffix);
+        StagedFile part(listedPath, PatchInfo::kUnpackEnding);
         CFileException refused;
         if (!part.Create(&refused))
             throw refused;
@@ -126,7 +127,7 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string
             return outcome;
         }
         if (!part.Commit(seen)) {
-            outcome.error = "Cannot write \"" + listedPath + kUnpackPartSuffix + "\".";
+            outcome.error = "Cannot write \"" + listedPath + PatchInfo::kUnpackEnding + "\".";
             return outcome;
         }
         outcome.result = UnpackResult::written;

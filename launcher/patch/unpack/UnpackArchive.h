@@ -6,13 +6,10 @@
 #include <cstdint>
 #include <string>
 
-#include "framework/FileReplace.h"
+#include "framework/system/FileReplace.h"
+#include "common/patchinfo/GameFolderNames.h"
 
 struct ManifestRecord;
-
-// The entry lies beside the listed file under this ending while it is being written; no
-// game file carries it.
-inline constexpr char kUnpackPartSuffix[] = ".kvlunzip";
 
 enum class UnpackResult {
     written,      // the listed file holds the entry, with its times and attributes

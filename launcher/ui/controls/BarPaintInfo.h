@@ -4,7 +4,7 @@
 
 #include <windows.h>
 
-#include "framework/CDC.h"
+#include "framework/window/CDC.h"
 #include "launcher/ui/controls/GradientGeometry.h"
 
 struct BarPaintInfo {

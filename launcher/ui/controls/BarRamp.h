@@ -11,7 +11,7 @@
 
 #include <vector>
 
-#include "framework/CDC.h"
+#include "framework/window/CDC.h"
 #include "launcher/ui/controls/KeptPicture.h"
 
 class BarRamp {

@@ -6,9 +6,9 @@
 
 #include <windows.h>
 
-#include "framework/CBitmap.h"
-#include "framework/CDC.h"
-#include "framework/WinHandles.h"
+#include "framework/window/CBitmap.h"
+#include "framework/window/CDC.h"
+#include "framework/system/WinHandles.h"
 
 class CMemDCex : public CDC {
 public:

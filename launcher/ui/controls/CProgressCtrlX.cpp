@@ -1,7 +1,7 @@
 #include "launcher/ui/controls/CProgressCtrlX.h"
 
-#include "framework/DeviceContexts.h"
-#include "framework/WinHandles.h"
+#include "framework/window/DeviceContexts.h"
+#include "framework/system/WinHandles.h"
 #include "launcher/ui/controls/CMemDCex.h"
 
 CProgressCtrlX::CProgressCtrlX() : m_clrBk(::GetSysColor(COLOR_BTNFACE))

@@ -12,8 +12,8 @@
 #include <optional>
 #include <vector>
 
-#include "framework/CDC.h"
-#include "framework/CProgressCtrl.h"
+#include "framework/window/CDC.h"
+#include "framework/window/CProgressCtrl.h"
 #include "launcher/ui/controls/BarPaintInfo.h"
 #include "launcher/ui/controls/BarRamp.h"
 #include "launcher/ui/controls/GradientGeometry.h"

@@ -1,6 +1,6 @@
 #include "launcher/ui/controls/CTransparentStatic2.h"
 
-#include "framework/DeviceContexts.h"
+#include "framework/window/DeviceContexts.h"
 #include "launcher/ui/controls/StaticTextFormat.h"
 
 void CTransparentStatic2::SetTextColor(COLORREF colour)

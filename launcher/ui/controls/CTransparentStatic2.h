@@ -11,7 +11,7 @@
 #include <optional>
 #include <string>
 
-#include "framework/CStatic.h"
+#include "framework/window/CStatic.h"
 #include "launcher/ui/controls/KeptPicture.h"
 
 class CTransparentStatic2 : public CStatic {

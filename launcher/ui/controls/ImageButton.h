@@ -4,7 +4,7 @@
 // a bitmap shows the normal one.
 #pragma once
 
-#include "framework/CBitmapButton.h"
+#include "framework/window/CBitmapButton.h"
 
 class ImageButton : public CBitmapButton {
 };

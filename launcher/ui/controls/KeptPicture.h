@@ -5,8 +5,8 @@
 
 #include <windows.h>
 
-#include "framework/CBitmap.h"
-#include "framework/WinHandles.h"
+#include "framework/window/CBitmap.h"
+#include "framework/system/WinHandles.h"
 
 class KeptPicture {
 public:

@@ -4,8 +4,8 @@
 // the moment it is made, and OK, Cancel and the close box only hide the window.
 #pragma once
 
-#include "framework/CComboBox.h"
-#include "framework/CDialog.h"
+#include "framework/window/CComboBox.h"
+#include "framework/window/CDialog.h"
 #include "launcher/ui/settings/ProfileStore.h"
 
 class CZervaKVLOptionDlg : public CDialog {

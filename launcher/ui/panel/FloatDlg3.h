@@ -5,8 +5,8 @@
 
 #include <string>
 
-#include "framework/CDialog.h"
-#include "framework/CFont.h"
+#include "framework/window/CDialog.h"
+#include "framework/window/CFont.h"
 #include "launcher/res/resource.h"
 #include "launcher/ui/controls/CProgressCtrlX.h"
 #include "launcher/ui/controls/CTransparentStatic2.h"

@@ -1,6 +1,6 @@
 #include "launcher/ui/skin/ApplyLayeredBitmap.h"
 
-#include "framework/DeviceContexts.h"
+#include "framework/window/DeviceContexts.h"
 
 void ApplyLayeredBitmap(HWND window, HBITMAP bitmap, BYTE constantAlpha)
 {

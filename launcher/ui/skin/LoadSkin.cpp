@@ -1,7 +1,7 @@
 #include "launcher/ui/skin/LoadSkin.h"
 
-#include "framework/AfxMessageBox.h"
-#include "framework/CWaitCursor.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/window/CWaitCursor.h"
 #include "launcher/ui/skin/ApplyLayeredBitmap.h"
 #include "launcher/ui/skin/PremultiplyAlpha.h"
 #include "launcher/ui/skin/ReadPspImage.h"

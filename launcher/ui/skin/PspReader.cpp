@@ -5,7 +5,7 @@
 #include <new>
 #include <vector>
 
-#include "framework/CFile.h"
+#include "framework/system/CFile.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include "launcher/ui/skin/ReadPspImage.h"
 
-#include "framework/WinHandles.h"
+#include "framework/system/WinHandles.h"
 
 namespace {
 

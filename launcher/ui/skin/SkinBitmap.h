@@ -2,6 +2,6 @@
 // loaded until the program ends; the layered window shows what it holds.
 #pragma once
 
-#include "framework/WinHandles.h"
+#include "framework/system/WinHandles.h"
 
 ScopedBitmap& TheSkinBitmap();

@@ -5,17 +5,17 @@
 
 #include <set>
 
-#include "bootstrap/VersionFile.h"
-#include "launcher/patch/info/EntryLine.h"
-#include "launcher/patch/info/InfoLineReader.h"
-#include "launcher/patch/info/InstalledVersion.h"
-#include "launcher/patch/info/KvlVersion.h"
-#include "launcher/patch/info/SectionMarker.h"
+#include "common/patchinfo/PatcherVersionFile.h"
+#include "common/patchinfo/EntryLine.h"
+#include "common/patchinfo/InfoLineReader.h"
+#include "common/patchinfo/InstalledVersion.h"
+#include "common/patchinfo/KvlVersion.h"
+#include "common/patchinfo/SectionMarker.h"
 #include "launcher/patch/compare/StaleFileList.h"
-#include "launcher/patch/info/VersionFile.h"
+#include "common/patchinfo/VersionFile.h"
 #include "publisher/ListedPath.h"
 #include "publisher/UpdateListContent.h"
-#include "publisher/UpdateListFormat.h"
+#include "common/patchinfo/UpdateListFormat.h"
 #include "tests/support/TestFiles.h"
 #include "tests/unit/publisher/PublisherTestFiles.h"
 

@@ -4,6 +4,7 @@
 
 #include <sys/stat.h>
 
+#include "common/patchinfo/GameFolderNames.h"
 #include "publisher/BuildListing.h"
 #include "publisher/ListedPath.h"
 #include "publisher/PublishError.h"
@@ -93,6 +94,41 @@ TEST(ListedPath, RefusesWhatTheLauncherCannotCarry)
         // The message names the file as the build folder holds it.
         EXPECT_EQ(message.rfind("Cannot publish \"" + c.path + "\": ", 0), 0u) << message;
     }
+}
+
+// Every name the programs keep in the game folder and every working ending they write is
+// refused, in any case, at the top (the names) or anywhere (the endings): the publisher
+// reads the programs' own list, so that a new name cannot be published by a list that
+// drifted from theirs. The same names one folder down are game files like any other.
+TEST(ListedPath, RefusesEveryNameTheProgramsKeep)
+{
+    for (const char* kept : PatchInfo::kKeptNames) {
+        std::string upper(kept);
+        for (char& c : upper)
+            if (c >= 'a' && c <= 'z')
+                c = static_cast<char>(c - 'a' + 'A');
+        for (const std::string& name : {std::string(kept), upper}) {
+            const std::string message = Refusal(name);
+            EXPECT_NE(message.find("keeps a file of this name"), std::string::npos) << name << ": " << message;
+        }
+        EXPECT_EQ(Refusal("data/" + std::string(kept)), "") << kept;
+    }
+    for (const char* ending : PatchInfo::kWorkingEndings)
+        for (const std::string& name : {"a" + std::string(ending), "data/a.txt" + std::string(ending)}) {
+            const std::string message = Refusal(name);
+            EXPECT_NE(message.find("working files end with"), std::string::npos) << name << ": " << message;
+        }
+}
+
+// A build that holds the launcher's journal is refused as a whole, naming the file.
+TEST(ListedPath, RefusesABuildThatHoldsTheJournal)
+{
+    ScratchFolder build;
+    build.Put("KVL_Release.exe", "game");
+    build.Put(PatchInfo::kJournal, "data\\a.txt\n");
+    const std::string message = BuildRefusal(build);
+    EXPECT_NE(message.find(std::string("\"") + PatchInfo::kJournal + "\""), std::string::npos) << message;
+    EXPECT_NE(message.find("keeps a file of this name"), std::string::npos) << message;
 }
 
 TEST(ListedPath, NamesInCodePage949WithBackslashes)

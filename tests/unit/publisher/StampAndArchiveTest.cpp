@@ -6,15 +6,15 @@
 #include <random>
 #include <vector>
 
-#include "launcher/patch/zip/CUnzipFile.h"
-#include "launcher/patch/zip/DosDateTime.h"
-#include "launcher/patch/compare/LocalTime.h"
+#include "common/zip/CUnzipFile.h"
+#include "common/zip/DosDateTime.h"
+#include "common/patchinfo/LocalTime.h"
 #include "publisher/DosStamp.h"
 #include "publisher/PublishError.h"
-#include "publisher/ZipWriter.h"
+#include "common/zip/ZipWriter.h"
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TestFiles.h"
-#include "tests/unit/compare/CalendarTime.h"
+#include "tests/unit/common/patchinfo/CalendarTime.h"
 #include "tests/unit/publisher/PublisherTestFiles.h"
 
 namespace {

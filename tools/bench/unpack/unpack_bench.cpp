@@ -16,7 +16,7 @@
 #include "BareInflate.h"
 #include "BareManifest.h"
 #include "launcher/patch/unpack/UnpackArchive.h"
-#include "launcher/patch/zip/CUnzipFile.h"
+#include "common/zip/CUnzipFile.h"
 
 namespace {
 // The size the update list gives for the file: its entry's own, read once, untimed.

@@ -1,5 +1,0 @@
-#include "launcher/patch/paths/FolderOfPath.h"
-
-#include <windows.h>
-
-bool IsAnsiLeadByte(unsigned char byte) { return ::IsDBCSLeadByte(byte) != FALSE; }

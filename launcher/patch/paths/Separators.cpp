@@ -1,9 +1,0 @@
-#include "launcher/patch/paths/Separators.h"
-
-std::string WithSeparators(std::string path, char separator)
-{
-    for (char& c : path)
-        if (c == '\\' || c == '/')
-            c = separator;
-    return path;
-}

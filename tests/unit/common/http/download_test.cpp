@@ -1,0 +1,536 @@
+// The downloader against real servers on loopback (started by download_servers.py).
+#include "common/http/CHTTPDown.h"
+#include "common/http/PendingRequest.h"
+
+#include <cstdlib>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include "common/http/DownloadHost.h"
+#include "common/http/PendingRequest.h"
+#include "framework/system/StagedFile.h"
+#include "framework/system/AppName.h"
+#include "common/paths/Separators.h"
+#include "launcher/patch/progress/DownloadProgress.h"
+#include "tests/support/TestFiles.h"
+#include "framework/system/CFileException.h"
+#include "framework/system/WinHandles.h"
+#include "common/patchinfo/GameFolderNames.h"
+
+namespace {
+bool IsReadOnly(const std::string& path)
+{
+    const DWORD attributes = ::GetFileAttributesA(path.c_str());
+    return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_READONLY);
+}
+
+std::string WindowsPath(const std::string& path) { return WithSeparators(path, '\\'); }
+
+// The body that the fault server serves at `route` ("/ok.dat").
+std::string ServedBody(const std::string& route)
+{
+    const auto body = ReadWhole(Env("KVL_TEST_FAULT_BODIES") + WindowsPath(route));
+    EXPECT_TRUE(body) << "no fixture body for " << route;
+    return body.value_or("");
+}
+
+std::string Fault(const std::string& route) { return Env("KVL_TEST_FAULT_HOST") + route; }
+
+// The request heads the fault server logged for `route`, oldest first.
+std::vector<std::string> LoggedRequests(const std::string& route)
+{
+    std::vector<std::string> found;
+    const std::string log = ReadWhole(Env("KVL_TEST_FAULT_LOG")).value_or("");
+    const std::string start = "GET " + route + " ";
+    for (std::size_t at = 0; (at = log.find(start, at)) != std::string::npos; ++at) {
+        if (at > 0 && log[at - 1] != '\n')
+            continue;
+        found.push_back(log.substr(at, log.find("\n\n", at) - at));
+    }
+    return found;
+}
+
+// Every test works in a folder of its own, emptied before and after.
+class DownloadTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        m_folder = std::string("scratch_") +
+                   ::testing::UnitTest::GetInstance()->current_test_info()->name();
+        for (char& c : m_folder)
+            if (c == '/')
+                c = '_';
+        RemoveFolder();
+        ::CreateDirectoryA(m_folder.c_str(), nullptr);
+        m_target = m_folder + "\\target.dat";
+        g_nLastPercent = 0;
+    }
+    void TearDown() override { RemoveFolder(); }
+
+    // The report hook: the downloader's messages, recorded in m_messages.
+    DownloadReport Recorder()
+    {
+        return [this](const std::string& message) { m_messages.push_back(message); };
+    }
+
+    // An earlier copy of the target, read-only as the game's files often are.
+    void PlaceOldTarget()
+    {
+        WriteWhole(m_target, kOldContent);
+        ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_READONLY);
+    }
+
+    void ExpectTargetUntouched(bool existed)
+    {
+        if (existed) {
+            EXPECT_EQ(ReadWhole(m_target).value_or("<missing>"), kOldContent);
+            EXPECT_TRUE(IsReadOnly(m_target));
+        } else {
+            EXPECT_FALSE(Exists(m_target));
+        }
+        EXPECT_FALSE(Exists(m_target + PatchInfo::kPartEnding));
+    }
+
+    static constexpr const char* kOldContent = "the player's earlier copy";
+    std::string m_folder;
+    std::string m_target;
+    std::vector<std::string> m_messages;
+
+private:
+    void RemoveFolder()
+    {
+        WIN32_FIND_DATAA entry;
+        const std::string pattern = m_folder + "\\*";
+        ScopedFindHandle search(::FindFirstFileA(pattern.c_str(), &entry));
+        if (search) {
+            do {
+                const std::string path = m_folder + "\\" + entry.cFileName;
+                ::SetFileAttributesA(path.c_str(), FILE_ATTRIBUTE_NORMAL);
+                ::DeleteFileA(path.c_str());
+            } while (::FindNextFileA(search.Get(), &entry));
+        }
+        search.Reset();
+        ::RemoveDirectoryA(m_folder.c_str());
+    }
+};
+
+// Records what the launcher's form tells and asks its host; quits at a chosen call of
+// KeepGoing. Shows the progress as the launcher's panel would, so that the figures the
+// player sees are checked on real downloads.
+class RecordingHost : public DownloadHost, public ProgressBars {
+public:
+    void OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize) override
+    {
+        arrived.push_back(fileBytes);
+        ShowDownloadProgress(*this, {fileBytes, expectedSize, doneBytes, totalBytes});
+    }
+    bool KeepGoing() override
+    {
+        ++pumps;
+        return quitAtPump == 0 || pumps < quitAtPump;
+    }
+    void SetFileProgress(int percent) override { fileBar.push_back(percent); }
+    void SetTotalProgress(int percent) override { totalBar.push_back(percent); }
+    void SetPercentText(const std::string& text) override { texts.push_back(text); }
+
+    int quitAtPump = 0; // 0: never
+    int pumps = 0;
+    std::uint32_t totalBytes = 1;
+    std::uint32_t doneBytes = 0;
+    std::vector<std::uint32_t> arrived;
+    std::vector<int> fileBar;
+    std::vector<int> totalBar;
+    std::vector<std::string> texts;
+};
+
+// --- stored files ---------------------------------------------------------------------
+
+struct StoredCase {
+    const char* name;
+    const char* route;
+};
+
+void PrintTo(const StoredCase& c, std::ostream* os) { *os << c.route; }
+
+class StoredTest : public DownloadTest, public ::testing::WithParamInterface<StoredCase> {};
+
+TEST_P(StoredTest, BodyReplacesAReadOnlyTarget)
+{
+    PlaceOldTarget();
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault(GetParam().route), m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody(GetParam().route));
+    EXPECT_FALSE(IsReadOnly(m_target));
+    EXPECT_FALSE(Exists(m_target + PatchInfo::kPartEnding));
+    EXPECT_TRUE(m_messages.empty());
+}
+
+TEST_P(StoredTest, BodyCreatesAMissingTarget)
+{
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault(GetParam().route), m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody(GetParam().route));
+}
+
+TEST_P(StoredTest, BodyGoesStraightIntoAWorkingFile)
+{
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault(GetParam().route), m_target, 0, false, CHTTPDown::Target::working), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody(GetParam().route));
+    EXPECT_FALSE(Exists(m_target + PatchInfo::kPartEnding));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Routes, StoredTest,
+    ::testing::Values(StoredCase{"WithLength", "/ok.dat"},
+                      StoredCase{"PartialContent", "/partial.dat"},
+                      StoredCase{"SlowDrip", "/drip.dat"},
+                      StoredCase{"NestedObject", "/nested/dir/file.dat"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, NginxServesThePatchTree)
+{
+    const std::string root = Env("KVL_TEST_NGINX_ROOT");
+    CHTTPDown down(Recorder());
+    for (const char* object : {"KVLClientPatch/LIVE1/Patchinfo/Version.dat",
+                               "KVLClientPatch/LIVE1/Data/pack.dat.zip"}) {
+        SCOPED_TRACE(object);
+        ASSERT_EQ(down.DownloadFile(Env("KVL_TEST_NGINX_HOST") + "/" + object, m_target), 1);
+        EXPECT_EQ(ReadWhole(m_target), ReadWhole(root + "\\" + WindowsPath(object)));
+    }
+}
+
+// --- the request on the wire ----------------------------------------------------------
+
+TEST_F(DownloadTest, RequestBypassesCachesAndAsksForTheWholeObjectPath)
+{
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/nested/dir/file.dat"), m_target), 1);
+    const auto requests = LoggedRequests("/nested/dir/file.dat");
+    ASSERT_FALSE(requests.empty());
+    const std::string& head = requests.back();
+    EXPECT_EQ(head.substr(0, head.find('\n')), "GET /nested/dir/file.dat HTTP/1.1");
+    EXPECT_NE(head.find("\nPragma: no-cache"), std::string::npos) << head;
+    EXPECT_NE(head.find("\nAccept: */*"), std::string::npos) << head;
+    EXPECT_NE(head.find("\nUser-Agent: " + AfxGetAppName() + "\n"), std::string::npos) << head;
+    EXPECT_NE(head.find("\nHost: " + Env("KVL_TEST_FAULT_HOST")), std::string::npos) << head;
+    EXPECT_EQ(head.find("Authorization"), std::string::npos) << head;
+}
+
+// A cookie the server sets is neither kept nor sent back.
+TEST_F(DownloadTest, RequestsCarryNoCookies)
+{
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/cookie.dat"), m_target), 1);
+    ASSERT_EQ(down.DownloadFile(Fault("/cookie.dat"), m_target), 1);
+    CHTTPDown later(Recorder());
+    ASSERT_EQ(later.DownloadFile(Fault("/nested/dir/file.dat"), m_target), 1);
+    for (const char* route : {"/cookie.dat", "/nested/dir/file.dat"}) {
+        for (const std::string& head : LoggedRequests(route))
+            EXPECT_EQ(head.find("\nCookie:"), std::string::npos) << head;
+    }
+}
+
+// --- failures -------------------------------------------------------------------------
+
+enum class Server { fault, closedPort, literal };
+
+struct FailureCase {
+    const char* name;
+    Server server;
+    std::string address; // a route on the server, or the whole address for `literal`
+    std::vector<std::string> messages;
+};
+
+void PrintTo(const FailureCase& c, std::ostream* os) { *os << c.name; }
+
+class FailureTest : public DownloadTest, public ::testing::WithParamInterface<FailureCase> {
+protected:
+    std::string Address() const
+    {
+        const FailureCase& c = GetParam();
+        switch (c.server) {
+        case Server::fault: return Fault(c.address);
+        case Server::closedPort: return Env("KVL_TEST_CLOSED_HOST") + c.address;
+        case Server::literal: break;
+        }
+        return c.address;
+    }
+};
+
+TEST_P(FailureTest, FailsAndLeavesTheTargetAsItWas)
+{
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "target existed" : "target missing");
+        if (existed)
+            PlaceOldTarget();
+        m_messages.clear();
+        CHTTPDown down(Recorder());
+        EXPECT_EQ(down.DownloadFile(Address(), m_target), 0);
+        ExpectTargetUntouched(existed);
+        EXPECT_EQ(m_messages, GetParam().messages);
+        ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(m_target.c_str());
+    }
+}
+
+TEST_P(FailureTest, LeavesNoWorkingFileBehind)
+{
+    CHTTPDown down(Recorder());
+    EXPECT_EQ(down.DownloadFile(Address(), m_target, 0, false, CHTTPDown::Target::working), 0);
+    EXPECT_FALSE(Exists(m_target));
+    EXPECT_FALSE(Exists(m_target + PatchInfo::kPartEnding));
+    EXPECT_EQ(m_messages, GetParam().messages);
+}
+
+// One downloader serves a whole pass, from one server or another: whatever broke down in
+// one download, the next ones still arrive whole.
+TEST_P(FailureTest, TheSameDownloaderGoesOnAfterIt)
+{
+    const std::string pack = "KVLClientPatch/LIVE1/Data/pack.dat.zip";
+    const auto packBody = ReadWhole(Env("KVL_TEST_NGINX_ROOT") + "\\" + WindowsPath(pack));
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target), 1);
+    EXPECT_EQ(down.DownloadFile(Address(), m_target), 0);
+    ASSERT_EQ(down.DownloadFile(Fault("/nested/dir/file.dat"), m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody("/nested/dir/file.dat"));
+    EXPECT_EQ(down.DownloadFile(Address(), m_target), 0);
+    ASSERT_EQ(down.DownloadFile(Env("KVL_TEST_NGINX_HOST") + "/" + pack, m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), packBody);
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody("/ok.dat"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Responses, FailureTest,
+    ::testing::Values(
+        FailureCase{"NotFound", Server::fault, "/missing.dat", {}},
+        FailureCase{"NotFoundWithLengthZero", Server::fault, "/missing-empty.dat", {}},
+        FailureCase{"ServerError", Server::fault, "/error.dat", {}},
+        FailureCase{"Unauthorized", Server::fault, "/auth.dat", {}},
+        FailureCase{"ProxyAuthenticationRequired", Server::fault, "/proxy-auth.dat", {}},
+        FailureCase{"BodyShorterThanItsLength", Server::fault, "/short.dat", {}},
+        FailureCase{"ResetInTheBody", Server::fault, "/reset.dat", {}},
+        // Without a length, a body that just stops may be a half of one.
+        FailureCase{"WithoutLength", Server::fault, "/no-length.dat", {}},
+        FailureCase{"CutWithoutLength", Server::fault, "/cut.dat", {}},
+        FailureCase{"ChunkedCutBeforeItsLastChunk", Server::fault, "/chunked-cut.dat", {}},
+        // WinINet ends the cut one like a whole one, so neither is taken.
+        FailureCase{"ChunkedWhole", Server::fault, "/chunked.dat", {}},
+        FailureCase{"StalledInTheBody", Server::fault, "/stall.dat", {}},
+        FailureCase{"StalledBeforeTheHead", Server::fault, "/stall-head.dat", {}},
+        FailureCase{"NobodyListens", Server::closedPort, "/ok.dat", {}},
+        FailureCase{"AddressWithoutSlash", Server::literal, "127.0.0.1", {"NotInternetConnect"}},
+        FailureCase{"PortOutOfRange", Server::literal, "127.0.0.1:65536/ok.dat", {}},
+        FailureCase{"AddressTooLong", Server::fault, "/" + std::string(520, 'a'), {}},
+        FailureCase{"ObjectTooLong", Server::fault, "/" + std::string(256, 'o'), {}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST_F(DownloadTest, TooLongAddressesNeverReachTheServer)
+{
+    CHTTPDown down(Recorder());
+    const std::string object(256, 'o');
+    EXPECT_EQ(down.DownloadFile(Fault("/" + object), m_target), 0);
+    EXPECT_TRUE(LoggedRequests("/" + object).empty());
+    // 255 characters still fit: the request goes out (and finds nothing there).
+    const std::string longest(255, 'o');
+    EXPECT_EQ(down.DownloadFile(Fault("/" + longest), m_target), 0);
+    EXPECT_FALSE(LoggedRequests("/" + longest).empty());
+}
+
+TEST_F(DownloadTest, AnnouncedLengthZeroSucceedsWithoutTouchingTheTarget)
+{
+    CHTTPDown down(Recorder());
+    EXPECT_EQ(down.DownloadFile(Fault("/empty.dat"), m_target), 1);
+    ExpectTargetUntouched(false);
+
+    PlaceOldTarget();
+    EXPECT_EQ(down.DownloadFile(Fault("/empty.dat"), m_target), 1);
+    ExpectTargetUntouched(true);
+}
+
+// A working file an earlier run left never passes for this download's: the body replaces
+// it, an empty answer removes it.
+TEST_F(DownloadTest, AWorkingFileLeftBeforeGivesWay)
+{
+    CHTTPDown down(Recorder());
+    for (const char* route : {"/ok.dat", "/empty.dat"}) {
+        SCOPED_TRACE(route);
+        PlaceOldTarget();
+        EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 0, false, CHTTPDown::Target::working), 1);
+        if (std::string(route) == "/empty.dat")
+            EXPECT_FALSE(Exists(m_target));
+        else
+            EXPECT_EQ(ReadWhole(m_target), ServedBody(route));
+        ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(m_target.c_str());
+    }
+}
+
+TEST_F(DownloadTest, UncreatableLocalFileIsReportedByItsName)
+{
+    const std::string path = m_folder + "\\no such folder\\target.dat";
+    CHTTPDown down(Recorder());
+    EXPECT_EQ(down.DownloadFile(Fault("/ok.dat"), path), 0);
+    EXPECT_EQ(m_messages,
+              std::vector<std::string>{"CreateFile[" + path + "] Fail!"});
+}
+
+TEST_F(DownloadTest, TargetHeldOpenByAnotherProgramRaisesAFileError)
+{
+    PlaceOldTarget();
+    ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
+    {
+        ScopedHandle held(::CreateFileA(m_target.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
+                                        FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(held);
+        CHTTPDown down(Recorder());
+        EXPECT_THROW(down.DownloadFile(Fault("/ok.dat"), m_target), CFileException);
+    }
+    EXPECT_EQ(ReadWhole(m_target), kOldContent);
+    EXPECT_FALSE(Exists(m_target + PatchInfo::kPartEnding));
+}
+
+TEST_F(DownloadTest, StagedFileLeftByAnEarlierRunIsReplaced)
+{
+    const std::string staged = m_target + PatchInfo::kPartEnding;
+    WriteWhole(staged, "left over from a crash");
+    ::SetFileAttributesA(staged.c_str(), FILE_ATTRIBUTE_READONLY);
+    CHTTPDown down(Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody("/ok.dat"));
+    EXPECT_FALSE(Exists(staged));
+}
+
+// --- the launcher's form --------------------------------------------------------------
+
+TEST_F(DownloadTest, QuittingDuringTheBodyReturns1AndDiscardsWhatArrived)
+{
+    for (const bool existed : {true, false}) {
+        SCOPED_TRACE(existed ? "target existed" : "target missing");
+        if (existed)
+            PlaceOldTarget();
+        RecordingHost host;
+        host.quitAtPump = 2;
+        CHTTPDown down(host, Recorder());
+        EXPECT_EQ(down.DownloadFile(Fault("/drip.dat"), m_target, 3000, true), 1);
+        EXPECT_EQ(host.pumps, 2) << "no read after the quit";
+        ExpectTargetUntouched(existed);
+        ::SetFileAttributesA(m_target.c_str(), FILE_ATTRIBUTE_NORMAL);
+        ::DeleteFileA(m_target.c_str());
+    }
+}
+
+// A silent server ends the download within the stall time-out (the test run sets it short),
+// and the launcher's window is served all the while.
+TEST_F(DownloadTest, AStallEndsInTimeWhileTheWindowIsServed)
+{
+    for (const char* route : {"/stall.dat", "/stall-head.dat"}) {
+        SCOPED_TRACE(route);
+        RecordingHost host;
+        CHTTPDown down(host, Recorder());
+        const ULONGLONG started = ::GetTickCount64();
+        EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 8000, true), 0);
+        const ULONGLONG took = ::GetTickCount64() - started;
+        EXPECT_LT(took, StallTimeoutMs() + 5000u);
+        EXPECT_GE(took, StallTimeoutMs() - 100u);
+        // About every 50 ms while waiting; a pump stopped for the stall gives a handful.
+        EXPECT_GT(host.pumps, static_cast<int>(StallTimeoutMs() / 200));
+        ExpectTargetUntouched(false);
+    }
+}
+
+TEST_F(DownloadTest, QuittingDuringAStallReturns1AtOnce)
+{
+    RecordingHost host;
+    host.quitAtPump = 5;
+    CHTTPDown down(host, Recorder());
+    EXPECT_EQ(down.DownloadFile(Fault("/stall-head.dat"), m_target, 8000, true), 1);
+    EXPECT_EQ(host.pumps, 5);
+    ExpectTargetUntouched(false);
+}
+
+TEST_F(DownloadTest, CredentialRequestsAreDrainedWhilePumpingThenFail)
+{
+    for (const char* route : {"/auth.dat", "/proxy-auth.dat"}) {
+        SCOPED_TRACE(route);
+        RecordingHost pumping;
+        CHTTPDown down(pumping, Recorder());
+        EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 5000, false), 0);
+        EXPECT_GT(pumping.pumps, 0);
+
+        RecordingHost quitting;
+        quitting.quitAtPump = 1;
+        CHTTPDown quitDown(quitting, Recorder());
+        EXPECT_EQ(quitDown.DownloadFile(Fault(route), m_target, 5000, false), 0);
+        EXPECT_EQ(quitting.pumps, 1);
+        ExpectTargetUntouched(false);
+    }
+}
+
+TEST_F(DownloadTest, ProgressMovesAfterEveryReadOfAtMost1024Bytes)
+{
+    RecordingHost host;
+    host.totalBytes = 20480;
+    host.doneBytes = 10240;
+    CHTTPDown down(host, Recorder());
+    // 100 % of the file bar stands for 102400 bytes, so one percent is 1024 bytes: a read
+    // of more than 1024 bytes would move the bar by 2 at once.
+    ASSERT_EQ(down.DownloadFile(Fault("/big.dat"), m_target, 102400, true), 1);
+    ASSERT_FALSE(host.fileBar.empty());
+    for (std::size_t i = 1; i < host.fileBar.size(); ++i)
+        EXPECT_LE(host.fileBar[i] - host.fileBar[i - 1], 1) << "after read " << i;
+    EXPECT_EQ(host.fileBar.back(), 10);
+    EXPECT_EQ(host.totalBar.back(), 100);
+    EXPECT_EQ(host.texts.back(), "100%");
+    for (std::size_t i = 1; i < host.texts.size(); ++i)
+        EXPECT_NE(host.texts[i], host.texts[i - 1]);
+    EXPECT_EQ(g_nLastPercent, 100);
+    // The last read is the one of 0 bytes that ends the body; the bars are set after it too.
+    EXPECT_EQ(host.fileBar.size(), host.totalBar.size());
+    EXPECT_EQ(static_cast<int>(host.fileBar.size()), host.pumps);
+}
+
+TEST_F(DownloadTest, OverallFigurePasses100WhenTheArchiveIsLargerThanListed)
+{
+    RecordingHost host;
+    host.totalBytes = 4000;
+    CHTTPDown down(host, Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target, 1000, true), 1);
+    EXPECT_EQ(host.fileBar.back(), 100);
+    EXPECT_EQ(host.totalBar.back(), 125);
+    EXPECT_EQ(host.texts.back(), "125%");
+}
+
+TEST_F(DownloadTest, UnknownExpectedSizeFillsOnlyTheFileBar)
+{
+    RecordingHost host;
+    host.totalBytes = 100000;
+    CHTTPDown down(host, Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target, 0, true), 1);
+    ASSERT_FALSE(host.fileBar.empty());
+    for (int percent : host.fileBar)
+        EXPECT_EQ(percent, 100);
+    EXPECT_TRUE(host.totalBar.empty());
+    EXPECT_TRUE(host.texts.empty());
+}
+
+TEST_F(DownloadTest, ProgressOffStillPumpsAndShowsNothing)
+{
+    RecordingHost host;
+    CHTTPDown down(host, Recorder());
+    ASSERT_EQ(down.DownloadFile(Fault("/ok.dat"), m_target, 1, false), 1);
+    EXPECT_GT(host.pumps, 0);
+    EXPECT_TRUE(host.fileBar.empty());
+    EXPECT_TRUE(host.totalBar.empty());
+    EXPECT_TRUE(host.texts.empty());
+}
+}
