@@ -7,9 +7,13 @@
 
 void CQuorlinDlg::StartLauncher()
 {
+    // Data that was not the publisher's was reported when it was refused, and that is the
+    // whole story: nothing of it was installed and no launcher starts on this run.
+    if (m_bNotPublished)
+        return;
     // Both programs come over plain HTTP: the launcher is not started, and so does not
     // load the library, unless each carries our signature and the skin is there too.
-    if (!m_bNotPublished && SetWholeAndPublished()) {
+    if (SetWholeAndPublished()) {
         // The launcher's command line is its own name, a blank and our whole argument
         // text as it came, even when that is empty.
         const std::string& arguments = AfxGetApp()->m_lpCmdLine;

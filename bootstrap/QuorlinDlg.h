@@ -25,7 +25,8 @@ private:
     // The sequence once the manifest is settled: the version comparison and the fetches.
     void RefreshLauncherFiles(CHTTPDown& download);
     // Fetches the launcher, the library and the skin, each whatever the others gave.
-    // 1 when all three arrived; otherwise it reports the failure and returns 0.
+    // 1 when all three arrived; otherwise 0, after reporting a file that did not arrive
+    // (one refused as not the publisher's was reported when it was refused).
     int FetchLauncherFiles(CHTTPDown& download);
     // Fetches one of them beside `target` and puts it in place when it arrived with
     // content and, for a `program`, carries our code signature. 1 when it is in place;
@@ -36,7 +37,7 @@ private:
     // file is the one the publisher signed.
     bool SetWholeAndPublished() const;
     // Replaces this process by the launcher, handing on the argument text. Returns only
-    // when the launcher was not started, after saying so.
+    // when the launcher was not started, after saying so unless a refusal already said why.
     void StartLauncher();
 
     std::string m_strUrlLauncher;

@@ -110,12 +110,22 @@ bool CQuorlinDlg::SetWholeAndPublished() const
 int CQuorlinDlg::FetchLauncherFiles(CHTTPDown& download)
 {
     // All three are asked for even after a failure: the set is replaced as far as it can be.
-    const int launcher = FetchLauncherFile(download, m_strUrlLauncher, PatchInfo::kLauncherFile, true);
-    const int decoder = FetchLauncherFile(download, m_strUrlDecoder, PatchInfo::kDecoderFile, true);
-    const int skin = FetchLauncherFile(download, m_strUrlSkin, PatchInfo::kSkinFile, false);
+    // A file refused as not the publisher's was reported as that when it was refused; the
+    // failed download is reported only for a file that did not arrive or is not ours.
+    bool missing = false;
+    const auto fetch = [&](const std::string& address, const char* target, bool program) {
+        const bool refusedBefore = m_bNotPublished;
+        const int placed = FetchLauncherFile(download, address, target, program);
+        missing = missing || (!placed && m_bNotPublished == refusedBefore);
+        return placed;
+    };
+    const int launcher = fetch(m_strUrlLauncher, PatchInfo::kLauncherFile, true);
+    const int decoder = fetch(m_strUrlDecoder, PatchInfo::kDecoderFile, true);
+    const int skin = fetch(m_strUrlSkin, PatchInfo::kSkinFile, false);
     if (launcher && decoder && skin)
         return 1;
-    AfxMessageBox("Cannot Download ZervaKVL.bin!");
+    if (missing)
+        AfxMessageBox("Cannot Download ZervaKVL.bin!");
     return 0;
 }
 

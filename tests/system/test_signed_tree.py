@@ -264,12 +264,33 @@ def test_a_changed_tree_changes_nothing_and_the_good_tree_mends_it(driver, regis
 
     road(driver, registry, folder, tampering.status)
     assert any(NOT_PUBLISHERS in text for text in driver.box_texts()), driver.box_texts()
+    if tampering.status is None:
+        # The refusal is the whole story: no box after it blames a download or the game.
+        assert [t for t in driver.box_texts() if NOT_PUBLISHERS not in t] == []
     assert folder_state(folder) == before
     assert [p.name for p in folder.rglob("*") if p.name.endswith(WORKING)] == []
 
     serve(server_root, trees.v2)
     road(driver, registry, folder, COMPLETE)
     assert_equal_to_published(folder, trees.v2, 2)
+
+
+def test_a_refused_launcher_file_is_told_as_refused_only(driver, registry, trees, patch_nginx, tmp_path):
+    # A fresh folder fetches the launcher's three files; the skin on the server is not the
+    # publisher's. The player reads why, and no box says that a download failed.
+    folder = tmp_path / "game"
+    folder.mkdir()
+    shutil.copy2(SIGNED_STAGE / "KVL.exe", folder / "KVL.exe")
+    server_root = tmp_path / "root"
+    serve(server_root, trees.v2)
+    flip_byte(info(server_root) / "main2.dat", (info(server_root) / "main2.dat").stat().st_size // 2)
+    patch_nginx(server_root)
+    road(driver, registry, folder, None)
+    texts = driver.box_texts()
+    assert [t for t in texts if NOT_PUBLISHERS in t and "main2.dat" in t], texts
+    assert [t for t in texts if NOT_PUBLISHERS not in t] == []
+    assert not (folder / "main2.dat").exists()
+    assert [p.name for p in folder.rglob("*") if p.name.endswith(WORKING)] == []
 
 
 @pytest.mark.parametrize("altered", [False, True], ids=["the publisher's skin", "an altered skin"])
