@@ -91,9 +91,10 @@ private:
         FloatDlg3& m_panel;
     };
 
-    // PanelOwner. The panel's commands also act after a cycle that stopped for want of
-    // the patch information, whose status line asks for File Check.
-    bool IsReady() const override { return m_cycle.IsReady() || m_cycle.AwaitsRetry(); }
+    // PanelOwner. File Check also acts after a cycle that stopped not ready, whose status
+    // line asks for it; the options window opens only over a checked game folder.
+    bool IsReady() const override { return m_cycle.IsReady(); }
+    bool TakesRecheck() const override { return m_cycle.IsReady() || m_cycle.AwaitsRetry(); }
     void CloseLauncher() override { Quit(); }
 
     HICON m_hIcon;

@@ -94,6 +94,22 @@ def test_the_window_is_hidden_at_start_owned_by_the_main_window_and_the_file_nor
     assert not visible(driver, options)
 
 
+def test_option_does_nothing_after_a_cycle_that_failed(driver, launcher, settings, server):
+    # The version file never arrives: the cycle stops not ready and asks for File Check,
+    # which acts; Option needs a completed cycle and does nothing.
+    server.route(VERSION_FILE, status=404)
+    main, panel, options = start(driver, launcher, ready=False)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, kvl.NO_PATCH_INFO, 60)
+    kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the boxes to be answered")
+    assert driver.text(panel.hwnd, PANEL_OPTION).enabled
+    driver.click(panel.hwnd, PANEL_OPTION)
+    asked = len(server.requests_for(VERSION_FILE))
+    driver.click(panel.hwnd, PANEL_FILECHECK)
+    # The click on Option was handled before the one on File Check, which starts a cycle.
+    kvl.wait_until(lambda: len(server.requests_for(VERSION_FILE)) > asked, 15, "File Check's cycle")
+    assert not visible(driver, options)
+
+
 def test_without_a_cfg_folder_the_launcher_runs_and_writes_nothing(driver, launcher, game_dir, server):
     (game_dir / "UpdateList.dat").write_bytes(INSTALLED)
     main, panel, options = start(driver, launcher)

@@ -122,9 +122,8 @@ BOOL FloatDlg3::OnCommand(UINT id, UINT)
         m_owner->StartGame();
         return TRUE;
     case IDC_FILECHECK:
-        // A new cycle only when none runs: the last one completed, or stopped for want
-        // of the patch information.
-        if (m_owner->IsReady()) {
+        // A new cycle only when none runs: the last one completed, or stopped not ready.
+        if (m_owner->TakesRecheck()) {
             ShowPercent(true);
             m_owner->RestartPatchCycle();
         }

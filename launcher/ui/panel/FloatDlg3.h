@@ -19,7 +19,10 @@ class PanelOwner {
 public:
     virtual void StartGame() = 0;
     virtual void RestartPatchCycle() = 0;
+    // The patch-complete flag: the last cycle ended with the game folder checked.
     virtual bool IsReady() const = 0;
+    // No cycle runs: the last one completed, or stopped not ready, asking for File Check.
+    virtual bool TakesRecheck() const = 0;
     // The main window's close handling: quit the launcher.
     virtual void CloseLauncher() = 0;
 
