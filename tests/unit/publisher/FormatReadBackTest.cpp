@@ -17,7 +17,7 @@
 #include "publisher/UpdateListContent.h"
 #include "common/patchinfo/UpdateListFormat.h"
 #include "tests/support/TestFiles.h"
-#include "tests/unit/publisher/PublisherTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 #include "publisher/BuildListing.h"
 #include "publisher/ListedPath.h"
 #include "publisher/PublishError.h"
-#include "tests/unit/publisher/PublisherTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

@@ -15,7 +15,7 @@
 #include "tests/support/ScopedTimeZone.h"
 #include "tests/support/TestFiles.h"
 #include "tests/unit/common/patchinfo/CalendarTime.h"
-#include "tests/unit/publisher/PublisherTestFiles.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 

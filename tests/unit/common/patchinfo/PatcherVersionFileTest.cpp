@@ -1,12 +1,10 @@
 #include <gtest/gtest.h>
 
-#include <chrono>
 #include <cmath>
-#include <filesystem>
-#include <fstream>
 #include <string>
 
 #include "common/patchinfo/PatcherVersionFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
@@ -90,38 +88,20 @@ TEST(VersionText, StopsReadingAfterTheNumber)
     EXPECT_EQ(taken, std::string("Patcher version 2.0 ").size());
 }
 
-class VersionFileTest : public ::testing::Test {
-protected:
-    void SetUp() override
-    {
-        const auto stamp = std::chrono::steady_clock::now().time_since_epoch().count();
-        m_path = std::filesystem::temp_directory_path() / ("kvl-version-" + std::to_string(stamp) + ".dat");
-    }
-    void TearDown() override
-    {
-        std::error_code ignored;
-        std::filesystem::remove(m_path, ignored);
-    }
-    void Write(const std::string& content) const
-    {
-        std::ofstream(m_path, std::ios::binary | std::ios::trunc) << content;
-    }
-
-    std::filesystem::path m_path;
-};
+using VersionFileTest = ScratchFolderTest;
 
 TEST_F(VersionFileTest, ReadsTheNumberOfAFile)
 {
-    Write("Patcher version 1.25\r\n");
+    const std::string path = Write("Patcher.dat", "Patcher version 1.25\r\n");
     float version = kUntouched;
-    EXPECT_EQ(ReadVersionFile(m_path.string(), version), 1);
+    EXPECT_EQ(ReadVersionFile(path, version), 1);
     EXPECT_EQ(version, 1.25f);
 }
 
 TEST_F(VersionFileTest, MissingFileLeavesTheVersion)
 {
     float version = kUntouched;
-    EXPECT_EQ(ReadVersionFile(m_path.string(), version), 0);
+    EXPECT_EQ(ReadVersionFile(Path("Patcher.dat"), version), 0);
     EXPECT_EQ(version, kUntouched);
 }
 

@@ -7,13 +7,13 @@
 #include <set>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "framework/system/CFile.h"
 #include "framework/system/CFileFind.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
-using FileFindTest = ScratchFolder;
+using FileFindTest = ScratchFolderTest;
 
 void SetLastWrite(const std::string& path, std::int64_t seconds)
 {
@@ -89,7 +89,7 @@ TEST_F(FileFindTest, FindNextFileTellsWhetherMoreMatchesFollow)
     Write("a.dat", "1");
     Write("b.dat", "22");
     Write("c.txt", "333");
-    std::filesystem::create_directory(m_root / "sub.dat");
+    std::filesystem::create_directory(Root() / "sub.dat");
 
     CFileFind finder;
     ASSERT_TRUE(finder.FindFile(Path("*.dat")));

@@ -7,15 +7,15 @@
 
 #include <gtest/gtest.h>
 
-#include "ScratchFolder.h"
 #include "framework/system/CFile.h"
 #include "framework/system/FileReplace.h"
 #include "framework/system/StagedFile.h"
 #include "common/patchinfo/GameFolderNames.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
-using FileReplaceTest = ScratchFolder;
+using FileReplaceTest = ScratchFolderTest;
 
 bool ReadOnly(const std::string& path)
 {

@@ -6,12 +6,12 @@
 #include <cstdlib>
 #include <filesystem>
 
-#include "ScratchFolder.h"
 #include "framework/system/CFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
-using FileStatusTest = ScratchFolder;
+using FileStatusTest = ScratchFolderTest;
 
 constexpr std::uint8_t kReadOnly = 0x01;
 constexpr std::uint8_t kDirectory = 0x10;
@@ -47,7 +47,7 @@ TEST_F(FileStatusTest, GetStatusOfSomethingMissing)
     CFileStatus status;
     EXPECT_FALSE(CFile::GetStatus(Path("missing.dat"), status));
     EXPECT_FALSE(CFile::GetStatus(Path("missing\\in\\folders.dat"), status));
-    EXPECT_TRUE(CFile::GetStatus(m_root.string(), status));
+    EXPECT_TRUE(CFile::GetStatus(Root().string(), status));
     EXPECT_NE(status.m_attribute & kDirectory, 0);
 }
 

@@ -4,12 +4,12 @@
 #include <string>
 #include <utility>
 
-#include "ScratchFolder.h"
 #include "framework/system/CFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
-using FileTest = ScratchFolder;
+using FileTest = ScratchFolderTest;
 
 std::string ReadAll(CFile& file)
 {

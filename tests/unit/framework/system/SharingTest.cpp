@@ -7,12 +7,12 @@
 #include <cstdint>
 #include <string>
 
-#include "ScratchFolder.h"
 #include "framework/system/CFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
-using SharingTest = ScratchFolder;
+using SharingTest = ScratchFolderTest;
 
 TEST_F(SharingTest, ShareModesDecideWhoElseMayOpen)
 {

@@ -5,12 +5,12 @@
 #include <string>
 #include <vector>
 
-#include "ScratchFolder.h"
 #include "framework/system/CStdioFile.h"
+#include "tests/support/ScratchFolder.h"
 
 namespace {
 
-using StdioFileTest = ScratchFolder;
+using StdioFileTest = ScratchFolderTest;
 
 constexpr unsigned kLineBuffer = 260;  // what the information-file readers use
 

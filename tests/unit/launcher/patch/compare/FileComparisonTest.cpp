@@ -8,11 +8,11 @@
 #include "launcher/patch/compare/FileComparison.h"
 #include "tests/unit/common/patchinfo/CalendarTime.h"
 #include "tests/support/ScopedTimeZone.h"
-#include "tests/unit/launcher/patch/compare/ScratchGameFolder.h"
+#include "tests/unit/launcher/patch/compare/GameFolderTest.h"
 
 namespace {
 
-class FileComparison : public ScratchGameFolder {};
+class FileComparison : public GameFolderTest {};
 
 constexpr std::int64_t kHour = 3600;
 constexpr std::int64_t kListed = UtcSeconds(2021, 5, 1, 10, 0, 0);

@@ -5,11 +5,11 @@
 #include <string>
 
 #include "launcher/patch/compare/MakeFolders.h"
-#include "tests/unit/launcher/patch/compare/ScratchGameFolder.h"
+#include "tests/unit/launcher/patch/compare/GameFolderTest.h"
 
 namespace {
 
-class MakeFoldersTest : public ScratchGameFolder {
+class MakeFoldersTest : public GameFolderTest {
 protected:
     static std::size_t EntriesBelow(const std::filesystem::path& folder)
     {
@@ -67,7 +67,7 @@ TEST_F(MakeFoldersTest, Chains)
 // Folders are made inside the game folder only.
 TEST_F(MakeFoldersTest, PathsThatLeaveTheGameFolder)
 {
-    const std::filesystem::path game = MakeGameFolderBelow("game");
+    const std::filesystem::path game = EnterBelow("game");
     const std::string unique = "kvl-compare-root-" + std::to_string(::GetCurrentProcessId());
     const std::string drive = game.root_name().string();  // "C:"
     const std::string cases[] = {

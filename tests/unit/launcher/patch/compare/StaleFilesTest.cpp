@@ -14,7 +14,7 @@
 #include "framework/system/RegistryValue.h"
 #include "framework/system/WinHandles.h"
 #include "launcher/patch/compare/StaleFiles.h"
-#include "tests/unit/launcher/patch/compare/ScratchGameFolder.h"
+#include "tests/unit/launcher/patch/compare/GameFolderTest.h"
 
 namespace fs = std::filesystem;
 
@@ -79,12 +79,12 @@ private:
     std::optional<std::string> m_previous;
 };
 
-class StaleFiles : public ScratchGameFolder {
+class StaleFiles : public GameFolderTest {
 protected:
     void SetUp() override
     {
-        ScratchGameFolder::SetUp();
-        m_game = MakeGameFolderBelow("game");
+        GameFolderTest::SetUp();
+        m_game = EnterBelow("game");
     }
 
     static void WriteList(const fs::path& folder, const std::string& content)
@@ -179,7 +179,7 @@ TEST_F(StaleFiles, LengthOfTheFolderPath)
     for (const std::size_t length : {std::size_t(184), std::size_t(185)}) {
         const std::string base = Root().string() + "\\";
         ASSERT_LT(base.size() + 10, length);
-        const fs::path folder = MakeGameFolderBelow(std::string(length - base.size(), 'g'));
+        const fs::path folder = EnterBelow(std::string(length - base.size(), 'g'));
         ASSERT_EQ(folder.string().size(), length);
         MakeFiles();
         WriteList(folder, "[DELETEFILES]\na.dat\n");

@@ -40,39 +40,10 @@ bool RecordingView::EverShowed(const std::string& text) const
     return std::find(statusTexts.begin(), statusTexts.end(), text) != statusTexts.end();
 }
 
-namespace {
-void RemoveTree(const std::filesystem::path& root)
-{
-    std::error_code error;
-    if (!std::filesystem::exists(root, error))
-        return;
-    for (const auto& item : std::filesystem::recursive_directory_iterator(root, error))
-        ::SetFileAttributesA(item.path().string().c_str(), FILE_ATTRIBUTE_NORMAL);
-    std::filesystem::remove_all(root, error);
-}
-}  // namespace
-
 GameFolder::GameFolder()
 {
-    char current[MAX_PATH] = {};
-    ::GetCurrentDirectoryA(MAX_PATH, current);
-    m_previous = current;
-    std::string name = ::testing::UnitTest::GetInstance()->current_test_info()->name();
-    std::replace(name.begin(), name.end(), '/', '_');
-    m_path = m_previous + "\\games\\" + name;
-    RemoveTree(m_path);
-    std::filesystem::create_directories(m_path);
-    ::SetCurrentDirectoryA(m_path.c_str());
     WriteWhole("KVL.dat", "version = 1.0\r\n");
     g_nLastPercent = 0;
-}
-
-GameFolder::~GameFolder()
-{
-    ::SetCurrentDirectoryA(m_previous.c_str());
-    // A failed test keeps its folder for a look.
-    if (!::testing::Test::HasFailure())
-        RemoveTree(m_path);
 }
 
 CycleConfig NginxTree(const std::string& tree) { return TreeConfig(NginxHost(), tree); }

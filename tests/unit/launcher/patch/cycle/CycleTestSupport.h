@@ -10,6 +10,7 @@
 
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/cycle/PatchView.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/support/TestFiles.h"
 #include "tests/unit/launcher/patch/cycle/TreeConfig.h"
 
@@ -62,13 +63,9 @@ public:
 class GameFolder {
 public:
     GameFolder();
-    ~GameFolder();
-    GameFolder(const GameFolder&) = delete;
-    GameFolder& operator=(const GameFolder&) = delete;
 
 private:
-    std::string m_previous;
-    std::string m_path;
+    ScratchFolder m_folder{ScratchFolder::Current::Enter};
 };
 
 // The configuration of the tree `tree` on nginx, and `cycle` pointed at it.

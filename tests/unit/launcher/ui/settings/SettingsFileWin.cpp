@@ -3,11 +3,11 @@
 // as the launcher does it.
 #include <windows.h>
 
-#include <atomic>
 #include <filesystem>
 #include <fstream>
 
 #include "launcher/ui/settings/PrivateProfile.h"
+#include "tests/support/ScratchFolder.h"
 #include "tests/unit/launcher/ui/settings/SettingsFile.h"
 
 namespace {
@@ -29,30 +29,17 @@ class RealSettingsFile final : public SettingsFile {
 public:
     RealSettingsFile(const std::optional<std::string>& initial, bool folderExists)
     {
-        static std::atomic<unsigned> counter{0};
-        m_root = std::filesystem::temp_directory_path()
-                 / ("kvl-settings-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++));
-        std::filesystem::create_directories(m_root);
         if (folderExists)
-            std::filesystem::create_directory(m_root / "cfg");
+            std::filesystem::create_directory(m_game.Root() / "cfg");
         if (initial)
-            std::ofstream(m_root / kPath, std::ios::binary) << *initial;
-        m_previous = std::filesystem::current_path();
-        std::filesystem::current_path(m_root);
-    }
-
-    ~RealSettingsFile() override
-    {
-        std::error_code ignored;
-        std::filesystem::current_path(m_previous, ignored);
-        std::filesystem::remove_all(m_root, ignored);
+            std::ofstream(m_game.Root() / kPath, std::ios::binary) << *initial;
     }
 
     ProfileStore& Store() override { return MainOptionFile(); }
 
     std::optional<Sections> Contents() const override
     {
-        if (!std::filesystem::exists(m_root / kPath))
+        if (!std::filesystem::exists(m_game.Root() / kPath))
             return std::nullopt;
         std::vector<char> buffer(64 * 1024);
         const auto size = static_cast<DWORD>(buffer.size());
@@ -65,8 +52,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_root;
-    std::filesystem::path m_previous;
+    ScratchFolder m_game{ScratchFolder::Current::Enter};
 };
 
 } // namespace

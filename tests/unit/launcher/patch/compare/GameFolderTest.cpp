@@ -1,45 +1,18 @@
-#include "tests/unit/launcher/patch/compare/ScratchGameFolder.h"
+#include "tests/unit/launcher/patch/compare/GameFolderTest.h"
 
-#include <atomic>
 #include <fstream>
 
 #include "framework/system/WinHandles.h"
 
 namespace fs = std::filesystem;
 
-void ScratchGameFolder::SetUp()
-{
-    static std::atomic<unsigned> counter{0};
-    m_previous = fs::current_path();
-    m_root = fs::temp_directory_path() /
-             ("kvl-compare-" + std::to_string(::GetCurrentProcessId()) + "-" + std::to_string(counter++));
-    fs::remove_all(m_root);
-    fs::create_directories(m_root);
-    fs::current_path(m_root);
-}
-
-void ScratchGameFolder::TearDown()
-{
-    std::error_code ignored;
-    fs::current_path(m_previous, ignored);
-    fs::remove_all(m_root, ignored);
-}
-
-fs::path ScratchGameFolder::MakeGameFolderBelow(const std::string& name)
-{
-    const fs::path folder = m_root / name;
-    fs::create_directories(folder);
-    fs::current_path(folder);
-    return folder;
-}
-
-void ScratchGameFolder::WriteFile(const std::string& path, std::uint32_t size)
+void GameFolderTest::WriteFile(const std::string& path, std::uint32_t size)
 {
     std::ofstream(path, std::ios::binary | std::ios::trunc) << std::string(size, 'k');
     ASSERT_TRUE(IsFile(path)) << path;
 }
 
-void ScratchGameFolder::SetLastWriteTime(const std::string& path, std::int64_t secondsSince1970)
+void GameFolderTest::SetLastWriteTime(const std::string& path, std::int64_t secondsSince1970)
 {
     // File times count 100 ns ticks from 1601-01-01, 11644473600 s before 1970.
     const std::uint64_t ticks = std::uint64_t(secondsSince1970 + 11644473600) * 10000000;
@@ -50,18 +23,18 @@ void ScratchGameFolder::SetLastWriteTime(const std::string& path, std::int64_t s
     ASSERT_TRUE(::SetFileTime(file.Get(), nullptr, nullptr, &written)) << path;
 }
 
-void ScratchGameFolder::MakeFolder(const std::string& path)
+void GameFolderTest::MakeFolder(const std::string& path)
 {
     fs::create_directories(path);
 }
 
-bool ScratchGameFolder::IsFile(const std::string& path)
+bool GameFolderTest::IsFile(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && !(attributes & FILE_ATTRIBUTE_DIRECTORY);
 }
 
-bool ScratchGameFolder::IsFolder(const std::string& path)
+bool GameFolderTest::IsFolder(const std::string& path)
 {
     const DWORD attributes = ::GetFileAttributesA(path.c_str());
     return attributes != INVALID_FILE_ATTRIBUTES && (attributes & FILE_ATTRIBUTE_DIRECTORY);
