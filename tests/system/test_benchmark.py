@@ -16,7 +16,7 @@ FIGURES = ("download vs", "scan cost", "unpack vs", "full comparison vs", "pass 
 
 def test_the_quick_benchmark_runs_every_figure(wine, tmp_path):
     out = tmp_path / "bench"
-    result = subprocess.run([sys.executable, str(kvl.ROOT / "tools" / "bench.py"), "--quick", "--rounds", "1",
+    result = subprocess.run([sys.executable, str(kvl.ROOT / "tools" / "bench"), "--quick", "--rounds", "1",
                              "--out", str(out)], cwd=kvl.ROOT, env=dict(os.environ, DISPLAY=wine.display),
                             capture_output=True, text=True, timeout=900)
     assert result.returncode == 0, result.stdout[-2000:] + result.stderr[-2000:]

@@ -1,5 +1,5 @@
-"""The publisher's figure of the benchmark (tools/bench.py): kvlpublish writing a new tree
-for a game build of N files (the benchmark trees' mix, tools/bench_tree.py) against
+"""The publisher's figure of the benchmark (run.py): kvlpublish writing a new tree
+for a game build of N files (the benchmark trees' mix, gametree.py) against
 Info-ZIP's zip run once per file on the same folder, each archive beside the others in a
 folder of the same shape. Both deflate at zlib's default level; the publisher also checks
 the launcher's three program signatures and writes the information files.
@@ -11,18 +11,16 @@ import sys
 import time
 from pathlib import Path
 
-TOOLS = Path(__file__).resolve().parent
-sys.path.insert(0, str(TOOLS))
-import bench_tree  # noqa: E402
-import publish as publisher  # noqa: E402
-from bench_figures import Bench, Row  # noqa: E402
+import publish as publisher
+from . import TOP, gametree
+from .figures import Bench, Row
 
-STAGE = TOOLS.parent / "build" / "stage"
+STAGE = TOP / "build" / "stage"
 
 
 def _build_folder(bench: Bench, n: int) -> tuple[Path, list[str]]:
     """The game build of N files, and their paths relative to it."""
-    tree = bench_tree.game_tree(bench.folder(f"tree-publish-{n}"), n)
+    tree = gametree.game_tree(bench.folder(f"tree-publish-{n}"), n)
     build = bench.folder(f"build-publish-{n}")
     paths = []
     for item in tree.files:

@@ -1,4 +1,4 @@
-"""The figures of the benchmark, each measured side by side in one run (tools/bench.py).
+"""The figures of the benchmark, each measured side by side in one run (run.py).
 
 Every figure returns rows: (figure, N, launcher seconds, reference seconds, ratio, note),
 where the ratio is the reference's time over the launcher's (1.0: the launcher costs what
@@ -15,14 +15,11 @@ from dataclasses import dataclass
 from typing import Callable
 from pathlib import Path
 
-TOOLS = Path(__file__).resolve().parent
-sys.path.insert(0, str(TOOLS))
-sys.path.insert(0, str(TOOLS / "servers"))
-import bench_tree  # noqa: E402
-from bench_launcher import LauncherRig, install_launcher, kvl  # noqa: E402
-from bench_support import figures  # noqa: E402
-from nginx import Nginx  # noqa: E402
-from patchtree import BASE, PatchTree  # noqa: E402
+from . import gametree
+from .rig import LauncherRig, install_launcher, kvl
+from .support import figures
+from nginx import Nginx
+from patchtree import BASE, PatchTree
 
 COMPLETE = "Download Complete!"
 READY = "Start Game"
@@ -84,7 +81,7 @@ class Bench:
         every launcher figure subtracts. The fastest of the rounds."""
         if self._startup is None:
             root = self.folder("tree-empty")
-            PatchTree(root).publish(version=bench_tree.VERSION)
+            PatchTree(root).publish(version=gametree.VERSION)
             best = float("inf")
             with self.serve(root):
                 for _ in range(self.SHORT_RUN_ROUNDS * self.rounds):
@@ -167,8 +164,8 @@ def apply_pass(bench: Bench, n: int) -> list[Row]:
     bounded waits, each entry inflated beside its file and moved into place) and, for
     context, curl plus unzip."""
     root = bench.folder(f"tree-pass-{n}")
-    tree = bench_tree.game_tree(root, n)
-    manifest = bench_tree.pass_manifest(bench.work / f"pass-{n}.txt", tree)
+    tree = gametree.game_tree(root, n)
+    manifest = gametree.pass_manifest(bench.work / f"pass-{n}.txt", tree)
     megabytes = sum(len(i.zip_bytes) for i in tree.files) / 1e6
     bare = bench.program("tools/bench/bare/bare_pass.exe")
 
@@ -214,8 +211,8 @@ def comparison(bench: Bench, n: int) -> list[Row]:
     the launcher makes."""
     root = bench.folder(f"tree-compare-{n}")
     game = bench.folder("game-compare")
-    paths = bench_tree.installed_tree(root, game, n)
-    manifest = bench_tree.write_manifest(bench.work / f"compare-{n}.txt", paths)
+    paths = gametree.installed_tree(root, game, n)
+    manifest = gametree.write_manifest(bench.work / f"compare-{n}.txt", paths)
     install_launcher(game)
 
     def same_game() -> Path:
@@ -247,10 +244,10 @@ def scan(bench: Bench, sizes: list[int]) -> list[Row]:
     """The version-by-version scan, "[NEWFILES]" replacing half of the entries: the
     launcher's own steps (patch_scan_bench) at each size. The row's ratio is the cost
     of the largest list over the smallest (linear: the ratio of their sizes)."""
-    program = bench.program("tests/unit/launcher/patch/cycle/patch_scan_bench.exe")
+    program = bench.program("tools/bench/scan/patch_scan_bench.exe")
     trees = bench.folder("tree-scan")
     for size in sizes:
-        bench_tree.scan_list(trees / f"n{size}", size)
+        gametree.scan_list(trees / f"n{size}", size)
     seconds: dict[int, float] = {}
     with Nginx(trees, workdir=bench.folder("nginx-scan")) as web:
         for _ in range(bench.rounds):
@@ -273,7 +270,7 @@ def scan(bench: Bench, sizes: list[int]) -> list[Row]:
 def unpack(bench: Bench, n: int) -> list[Row]:
     """The unpacking step alone, file to file: UnpackFirstEntry against raw zlib."""
     root = bench.folder(f"tree-unpack-{n}")
-    tree = bench_tree.game_tree(root, n)
+    tree = gametree.game_tree(root, n)
     folder = bench.folder("game-unpack")
     made = set()
     for item in tree.files:
@@ -282,7 +279,7 @@ def unpack(bench: Bench, n: int) -> list[Row]:
             target.parent.mkdir(parents=True, exist_ok=True)
             made.add(target.parent)
         target.write_bytes(item.zip_bytes)
-    manifest = bench_tree.pass_manifest(bench.work / f"unpack-{n}.txt", tree)
+    manifest = gametree.pass_manifest(bench.work / f"unpack-{n}.txt", tree)
     program = bench.program("tools/bench/unpack/unpack_bench.exe")
     printed = bench.wine(program, [kvl.winpath(manifest), str(max(2, bench.rounds))], folder)
     _check_copies(tree, folder, "the unpacking")
@@ -293,7 +290,7 @@ def unpack(bench: Bench, n: int) -> list[Row]:
 def download(bench: Bench, megabytes: float) -> list[Row]:
     """The downloader of the launcher (progress, pump, the panel's controls) against the
     bare WinINet loop of 1024-byte reads on one file (http_bench)."""
-    program = bench.program("tests/unit/common/http/http_bench.exe")
+    program = bench.program("tools/bench/http/http_bench.exe")
     root = bench.folder("tree-download")
     data = root / BASE / "Data" / "bench.zip"
     data.parent.mkdir(parents=True)

@@ -1,9 +1,9 @@
 """Call trace of the real launcher: which platform calls its pass and its comparison make,
 per file, from Wine's relay log.
 
-    python3 tools/bench_calltrace.py [--files 40] [--top 45]
+    python3 -m bench.calltrace [--files 40] [--top 45]     (in tools/)
 
-Publishes a tree of FILES files (tools/bench_tree.py), serves it with nginx on the
+Publishes a tree of FILES files (gametree.py), serves it with nginx on the
 programs' patch address and runs the installed launcher under WINEDEBUG=+relay in an
 empty game folder on the display until the pass has put the version file in place; then
 once more on the now current folder with the applied list removed, which runs the full
@@ -23,12 +23,9 @@ import tempfile
 import time
 from pathlib import Path
 
-TOOLS = Path(__file__).resolve().parent
-sys.path.insert(0, str(TOOLS))
-sys.path.insert(0, str(TOOLS / "servers"))
-import bench_tree  # noqa: E402
-from bench_launcher import install_launcher, kvl  # noqa: E402
-from nginx import Nginx  # noqa: E402
+from . import gametree
+from .rig import install_launcher, kvl
+from nginx import Nginx
 
 # "1234.567:0024:Call user32.PeekMessageA(...) ret=0040a1b2" and its "Ret" line:
 # when, which thread, the call and where it returns to.
@@ -51,7 +48,7 @@ def trace(game: Path, wine_env: dict, log: Path, done, timeout: float = 900) -> 
             proc.kill()
             proc.wait()
     if not done():
-        sys.exit(f"bench_calltrace: the launcher in {game} did not finish")
+        sys.exit(f"calltrace: the launcher in {game} did not finish")
 
 
 def counts(log: Path) -> dict[str, list[float]]:
@@ -92,8 +89,8 @@ def main(argv=None) -> int:
         with tempfile.TemporaryDirectory(prefix="kvl-calltrace-") as work:
             work = Path(work)
             from patchtree import PatchTree
-            PatchTree(work / "empty").publish(version=bench_tree.VERSION)
-            bench_tree.game_tree(work / "tree", args.files)
+            PatchTree(work / "empty").publish(version=gametree.VERSION)
+            gametree.game_tree(work / "tree", args.files)
             runs = {}
             for name, root in (("empty", work / "empty"), ("pass", work / "tree")):
                 game = work / f"game-{name}"

@@ -1,10 +1,10 @@
 """The benchmark: the launcher's costs against the platform's, side by side in one run.
 
-    python3 tools/bench.py [--quick] [--rounds R] [--out DIR] [--build DIR]
+    python3 tools/bench [--quick] [--rounds R] [--out DIR] [--build DIR]
 
-Builds published trees of N files (a realistic mix of sizes, tools/bench_tree.py), serves
+Builds published trees of N files (a realistic mix of sizes, gametree.py), serves
 each with nginx on loopback on the programs' patch address, and measures, each against
-its reference in the same run (tools/bench_figures.py):
+its reference in the same run (figures.py):
 
   pass        the download-and-apply pass from an empty folder to ready, by the real
               launcher with its window on the display (start-up subtracted), against
@@ -20,9 +20,9 @@ its reference in the same run (tools/bench_figures.py):
   memory      the launcher's peak memory in the pass and the comparison, against N
   signed      the pass of the launcher built with the test publisher key, which hashes
               every archive and unpacked file, against the keyless one on the same
-              signed tree (tools/bench_signed.py)
+              signed tree (signed.py)
   publish     the publisher writing a new tree for a build of N files, against zip run
-              once per file on the same folder (tools/bench_publish.py)
+              once per file on the same folder (publishing.py)
 
 Ratios are the reference's time over the launcher's: 1.0 means the launcher costs what
 the platform needs. Writes DIR/bench.md (the table) and DIR/bench.png (time against N for
@@ -39,14 +39,11 @@ import tempfile
 import time
 from pathlib import Path
 
-TOOLS = Path(__file__).resolve().parent
-sys.path.insert(0, str(TOOLS))
-import bench_figures as fig  # noqa: E402
-from bench_launcher import LauncherRig  # noqa: E402
-from bench_publish import publish  # noqa: E402
-from bench_signed import signed_pass  # noqa: E402
-
-TOP = TOOLS.parent
+from . import TOP
+from . import figures as fig
+from .publishing import publish
+from .rig import LauncherRig
+from .signed import signed_pass
 
 # N of every figure, the whole run and the quick one.
 SIZES = {
@@ -165,6 +162,3 @@ def main(argv=None) -> int:
         print(f"bench: table {out / 'bench.md'}, plot {out / 'bench.png'}")
     return 0
 
-
-if __name__ == "__main__":
-    sys.exit(main())

@@ -1,4 +1,4 @@
-// The benchmark of the update-list scan (the scan figure of tools/bench.py): runs the real steps
+// The benchmark of the update-list scan (the scan figure of tools/bench): runs the real steps
 // from the start of a cycle up to the scan, then times step 3 over lists of different
 // lengths served by nginx and prints the time each scan took, one line per list:
 // entries=N seconds=S
@@ -12,7 +12,7 @@
 #include <string>
 
 #include "launcher/patch/cycle/PatchCycle.h"
-#include "tests/unit/launcher/patch/cycle/BenchView.h"
+#include "tools/bench/scan/BenchView.h"
 #include "tests/unit/launcher/patch/cycle/TreeConfig.h"
 
 namespace {

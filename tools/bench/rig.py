@@ -18,10 +18,8 @@ import time
 from dataclasses import dataclass
 from pathlib import Path
 
-TOOLS = Path(__file__).resolve().parent
-sys.path.insert(0, str(TOOLS.parent / "tests" / "system"))
-import kvl  # noqa: E402
-from patchtree import kvl_dat  # noqa: E402
+import kvl
+from patchtree import kvl_dat
 
 # How often the status line is read; a figure is late by at most this much.
 POLL_S = 0.02

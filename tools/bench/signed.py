@@ -1,7 +1,7 @@
 """The benchmark's figure of the publisher's signature: the download-and-apply pass of a
 launcher built with the test publisher key (build/stage-signed), which hashes every
 archive and every unpacked file, against the keyless launcher on the same signed tree
-(tools/bench.py --only signed).
+(tools/bench --only signed).
 """
 from __future__ import annotations
 
@@ -9,15 +9,13 @@ import shutil
 import sys
 from pathlib import Path
 
-TOOLS = Path(__file__).resolve().parent
-sys.path.insert(0, str(TOOLS))
-import bench_tree  # noqa: E402
-import signtree  # noqa: E402
-from bench_figures import COMPLETE, Bench, Row, _check_copies  # noqa: E402
-from bench_launcher import install_launcher, kvl  # noqa: E402
+import signtree
+from . import TOP, gametree
+from .figures import COMPLETE, Bench, Row, _check_copies
+from .rig import install_launcher, kvl
 
-SIGNED_STAGE = TOOLS.parent / "build" / "stage-signed"
-KEY = TOOLS.parent / "build" / "publisher-keys" / "publisher.pem"
+SIGNED_STAGE = TOP / "build" / "stage-signed"
+KEY = TOP / "build" / "publisher-keys" / "publisher.pem"
 
 
 def signed_pass(bench: Bench, n: int) -> list[Row]:
@@ -25,7 +23,7 @@ def signed_pass(bench: Bench, n: int) -> list[Row]:
         if not needed.exists():
             sys.exit(f"bench: {needed} is missing; run ./kvl build")
     root = bench.folder(f"tree-signed-{n}")
-    tree = bench_tree.game_tree(root, n)
+    tree = gametree.game_tree(root, n)
     # The skin the key-built launcher checks before it decodes it.
     tree.put_info("main2.dat", (SIGNED_STAGE / "main2.dat").read_bytes())
     signtree.sign(root, {item.server_path.replace("\\", "/"): item.data for item in tree.files}, KEY)
