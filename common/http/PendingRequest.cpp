@@ -84,9 +84,8 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
         if (host) {
             // Only the completion ends the wait early; the host looks at its queue once a
             // pump interval. Woken by every message that arrived instead (the window
-            // system's own among them), a request's wait returned about ten times under
-            // Wine, each return as dear as a look at the queue, and the request took half
-            // as long again as the same request waited for alone.
+            // system's own among them), a request's wait would return again and again
+            // under Wine, each return as dear as a look at the queue.
             woke = ::WaitForSingleObject(completed, left < DownloadHost::kPumpIntervalMs ? left
                                                                                         : DownloadHost::kPumpIntervalMs);
             if (woke == WAIT_TIMEOUT) {

@@ -1,7 +1,7 @@
 // The panel's stream of positions and texts, brought to the screen at the display's
 // pace. The patch engine sets the bars and the percent figure after every read and the
 // status line for every entry, thousands of times a second, and every change that reaches a control
-// is a repaint (about 1 ms for a bar under Wine). Here a change reaches the screen at
+// is a repaint. Here a change reaches the screen at
 // once when the last one is a frame old, and otherwise with the next frame: at most one
 // frame late, and the last one always, by a timer when nothing follows. A text that is
 // already shown is not set again. The player sees the same bars and texts.

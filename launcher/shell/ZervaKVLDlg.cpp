@@ -69,7 +69,7 @@ bool CZervaKVLDlg::PumpWaitingMessages()
     if (m_bQuitSeen)
         return false;
     // Called after every read and every line, thousands of times a second. Asking the
-    // queue is a call into the window system (35 to 150 us under Wine, as much as the
+    // queue is a call into the window system (under Wine as dear as the
     // read itself); nothing the player does or sees needs an answer sooner than the pace.
     if (!m_pumpPace.Due())
         return true;

@@ -106,7 +106,7 @@ private:
     PatchCycle m_cycle{static_cast<PatchView&>(*this)};
     bool m_bQuitSeen = false;
     // How often the pump looks at the queue: every 4 ms, a quarter of a display frame.
-    // With the launcher's windows on the screen a look costs 100 us or more under Wine;
-    // once a millisecond it took about 5 % of the pass.
+    // A look is a call into the window system, dearer with the launcher's windows on
+    // the screen; nothing the player does needs an answer sooner.
     Pace m_pumpPace{DownloadHost::kPumpIntervalMs / 1000.0};
 };

@@ -47,6 +47,6 @@ private:
     bool m_lastHolds = false;
     // Every folder as the list spells it, and whether it holds a candidate: a list that
     // goes from folder to folder and back costs a look-up by the spelling, not the
-    // folder's comparison form (under Wine that conversion cost 10 us an entry).
+    // folder's comparison form (that conversion is a call into the platform).
     std::map<std::string, bool, std::less<>> m_asListed;
 };

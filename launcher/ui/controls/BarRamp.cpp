@@ -2,8 +2,8 @@
 
 BarRamp::Device BarRamp::DeviceOf(const CDC& dc)
 {
-    // Not the bits per pixel: asking for them costs as much as the whole paint under Wine
-    // (50 to 80 us), and a ramp kept from another colour depth still copies right, the
+    // Not the bits per pixel: asking for them costs as much as the whole paint under Wine,
+    // and a ramp kept from another colour depth still copies right, the
     // copy converts it. A palette device is refused before this counts.
     return {(dc.GetDeviceCaps(RASTERCAPS) & RC_PALETTE) != 0, dc.GetDeviceCaps(PLANES)};
 }

@@ -48,8 +48,8 @@ protected:
 
 private:
     // The position is kept here rather than by the control, whose own change of position
-    // repaints through the paint message (0.3 to 0.6 ms under Wine), and the range with
-    // it (asking the control costs 30 us under Wine, at every paint); the position and
+    // repaints through the paint message, and the range with it (asking the control
+    // costs a call at every paint); the position and
     // range messages are answered from them.
     int Position();
     PBRANGE Range();

@@ -40,7 +40,7 @@ LRESULT CTransparentStatic2::OnSetText(WPARAM wp, LPARAM lp)
     if (!m_background)
         CaptureParentBackground();
     // Straight onto the screen: through a paint message (invalidate, then update) the
-    // same drawing costs about ten times as much under Wine, 0.3 ms against 0.03.
+    // same drawing costs about ten times as much under Wine.
     ScopedGetDC dc(m_hWnd);
     if (dc.Get())
         Draw(dc.Get());

@@ -1,6 +1,6 @@
 // A picture in the format of a device, kept selected into a memory context of its own so
-// that paints copy from it: made once, where a context and a bitmap made for every paint
-// cost about 20 and 70 to 90 us under Wine.
+// that paints copy from it: made once, since a context and a bitmap made for every paint
+// would each cost a call into the window system at every paint.
 #pragma once
 
 #include <windows.h>
