@@ -38,7 +38,7 @@ PublishedSet::Fetched PublishedSet::Fetch(CHTTPDown& download, const PatchConfig
         return Fetched::publishers;
     }
     RemoveWorkingFiles();
-    AfxMessageBox(NotPublishedMessage(InfoName(Published::kManifest)));
+    AfxMessageBox(m_tree.LoadFailureMessage(InfoName(Published::kManifest)));
     return Fetched::refused;
 }
 

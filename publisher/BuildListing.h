@@ -18,7 +18,8 @@ struct ListedFile {
     std::uint32_t attributes = 0;  // what the archive entry records
 };
 
-// Throws PublishError naming the file: a name NameListedFile refuses, a file of 4 GiB or
-// more, two files that would be one on Windows (names that differ in case only, a file
-// where another one's folder must be) or a file where another one's archive is unpacked.
+// Throws PublishError naming every file refused, one a line: a name NameListedFile
+// refuses, a file of 4 GiB or more, two files that would be one on Windows (names that
+// differ in case only, a file where another one's folder must be), a file where another
+// one's archive is unpacked, or an item that is no file.
 std::vector<ListedFile> ListBuild(const std::string& buildFolder, const std::string& serverFolder);

@@ -4,17 +4,20 @@
 
 #include "common/config/PatchConfig.h"
 #include "kvl_settings.h"
+#include "publisher/BuildTrust.h"
 #include "publisher/PublishError.h"
 
 std::string UsageText()
 {
-    return "usage: kvlpublish --tree DIR --build DIR --version N --launcher DIR [options]\n"
+    return std::string(kUsageLine) + "\n"
            "\n"
            "Writes the patch server's tree for version N of the game in DIR/" + BuiltInPatchConfig().basePath +
            ", from the game's\n"
            "build folder and the launcher's install prefix, over the tree published there before.\n"
            "\n"
            "  --tree DIR        the server's document root\n"
+           "  --new-tree        start a new tree: needed when DIR holds no published tree yet (DIR is\n"
+           "                    made when missing)\n"
            "  --build DIR       the game build, as a player's game folder must hold it\n"
            "  --version N       the new version, above the published one\n"
            "  --launcher DIR    the launcher's install prefix (KVL.exe, ZervaKVL.bin, imgdecoder.dll, main2.dat)\n"
@@ -23,8 +26,13 @@ std::string UsageText()
            "  --signing-ca FILE the CA (PEM) that the programs' signing certificate chains to\n"
            "  --signer SHA256   an accepted signer's certificate thumbprint (repeatable; default: the\n"
            "                    build setting KVL_SIGNER_SHA256)\n"
+           "  --trust-from DIR  the Windows build tree whose programs are published: its signing CA,\n"
+           "                    signers and publisher keys, for those not given above\n"
            "  --publisher-key FILE  the publisher's P-256 private key (PEM): writes the signed manifest\n"
-           "                    Patchinfo/Manifest.dat and its signature Patchinfo/Manifest.sig\n";
+           "                    Patchinfo/Manifest.dat and its signature Patchinfo/Manifest.sig\n"
+           "  --new-key         sign with another key than the published manifest's (a key rotation)\n"
+           "  --allow-removals  publish a build that removes more than half of the published files,\n"
+           "                    or the game's program\n";
 }
 
 namespace {
@@ -32,11 +40,12 @@ namespace {
 std::int32_t ParseVersion(std::string_view text)
 {
     std::int64_t value = 0;
+    const std::string wrong = "--version needs a whole number from 1 up, not \"" + std::string(text) + "\".";
     if (text.empty() || text.size() > 10)
-        throw PublishError("--version needs a whole number, not \"" + std::string(text) + "\".");
+        throw PublishError(wrong);
     for (const char c : text) {
         if (c < '0' || c > '9')
-            throw PublishError("--version needs a whole number, not \"" + std::string(text) + "\".");
+            throw PublishError(wrong);
         value = value * 10 + (c - '0');
     }
     if (value > INT32_MAX)
@@ -52,11 +61,25 @@ Options ParseOptions(int argc, const char* const* argv)
     options.request.trust.signers = KVL_SIGNER_SHA256;
     bool signersGiven = false;
     bool versionGiven = false;
+    bool caGiven = false;
+    std::string trustFrom;
     for (int i = 0; i < argc; ++i) {
         const std::string_view option = argv[i];
         if (option == "--help" || option == "-h") {
             options.help = true;
             return options;
+        }
+        if (option == "--new-tree") {
+            options.request.newTree = true;
+            continue;
+        }
+        if (option == "--new-key") {
+            options.request.newKey = true;
+            continue;
+        }
+        if (option == "--allow-removals") {
+            options.request.allowRemovals = true;
+            continue;
         }
         if (i + 1 >= argc)
             throw PublishError("Unknown option or missing value: \"" + std::string(option) + "\".");
@@ -76,8 +99,11 @@ Options ParseOptions(int argc, const char* const* argv)
             options.request.newFiles.push_back(value);
         else if (option == "--publisher-key")
             options.request.publisherKey = value;
-        else if (option == "--signing-ca")
+        else if (option == "--signing-ca") {
             options.request.trust.caFile = value;
+            caGiven = true;
+        } else if (option == "--trust-from")
+            trustFrom = value;
         else if (option == "--signer") {
             options.request.trust.signers = (signersGiven ? options.request.trust.signers + ";" : "") + value;
             signersGiven = true;
@@ -87,5 +113,14 @@ Options ParseOptions(int argc, const char* const* argv)
     const PublishRequest& r = options.request;
     if (r.treeRoot.empty() || r.buildFolder.empty() || r.launcherPrefix.empty() || !versionGiven)
         throw PublishError("--tree, --build, --version and --launcher are all needed.");
+    if (!trustFrom.empty()) {
+        // What the command line names itself stands; the build tree fills in the rest.
+        const BuildTrust trust = ReadBuildTrust(trustFrom);
+        if (!caGiven)
+            options.request.trust.caFile = trust.signingCa;
+        if (!signersGiven)
+            options.request.trust.signers = trust.signers;
+        options.request.acceptedKeys = trust.publisherKeys;
+    }
     return options;
 }

@@ -11,9 +11,13 @@ struct Options {
     bool help = false;
 };
 
+// The first line of the usage text.
+inline constexpr char kUsageLine[] = "usage: kvlpublish --tree DIR --build DIR --version N --launcher DIR [options]";
+
 // The usage text.
 std::string UsageText();
 
 // Reads the arguments (without the program's name). Throws PublishError with what is
-// wrong: an unknown option, a missing value or a required option left out.
+// wrong: an unknown option, a missing value, a value of the wrong form, a required option
+// left out or a --trust-from tree that names no trust.
 Options ParseOptions(int argc, const char* const* argv);

@@ -3,8 +3,10 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
 struct PublishSummary {
+    std::string folder;                 // the tree written, as the command line named it
     std::int32_t version = 0;
     std::int32_t previousVersion = 0;   // 0 when there was no published tree
     std::uint32_t changed = 0;          // files whose content changed
@@ -13,6 +15,7 @@ struct PublishSummary {
     std::uint32_t unchanged = 0;
     std::uint64_t bytesOneVersionBehind = 0;  // archives a player of the previous version fetches
     std::uint64_t bytesNewPlayer = 0;         // every archive
+    std::vector<std::string> warnings;        // what the engineer should know of the published tree
 };
 
 class PublishView {
@@ -25,4 +28,7 @@ public:
     // Called as the archives are written, with the totals so far; often, so a view
     // decides itself how often it shows anything.
     virtual void ArchiveProgress(std::uint32_t filesDone, std::uint64_t bytesDone) = 0;
+    // Asked often until the new tree goes in place: false stops the run there, and the
+    // published tree stays as it was.
+    virtual bool GoOn() { return true; }
 };

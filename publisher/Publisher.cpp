@@ -13,12 +13,18 @@
 #include "common/patchinfo/KvlVersion.h"
 #include "common/patchinfo/GameFolderNames.h"
 #include "common/paths/Separators.h"
+#include "common/signed/PublishedNames.h"
+#include "common/text/ListText.h"
 #include "publisher/BuildListing.h"
+#include "publisher/ListedPath.h"
 #include "publisher/NameCodePage.h"
 #include "publisher/PublishError.h"
 #include "publisher/PublishHistory.h"
+#include "publisher/PublisherKeyCheck.h"
 #include "publisher/SameContent.h"
 #include "publisher/StagedTree.h"
+#include "publisher/TreeGuards.h"
+#include "publisher/TreeLock.h"
 #include "publisher/TreeSignature.h"
 #include "publisher/TreeFiles.h"
 #include "publisher/UpdateListContent.h"
@@ -147,6 +153,46 @@ void CheckLauncherFiles(const PublishRequest& request)
     }
 }
 
+// Every so often, and before anything is put in place: a stop asked for ends the run
+// while the published tree is still as it was.
+void GoOnOrStop(PublishView& view)
+{
+    if (!view.GoOn())
+        throw PublishError("Stopped before the new tree was put in place.");
+}
+
+// The key against the published tree's: a manifest signed with another key, or a signed
+// tree published unsigned, is refused by every player's programs that know only the
+// published key. A key rotation says so.
+void CheckKeyContinuity(const PublishRequest& request, const TreeFolders& folders, PublishSummary& summary)
+{
+    const std::string manifest = InfoPath(folders.base, Published::kManifest);
+    const std::string signature = InfoPath(folders.base, Published::kSignature);
+    if (!request.newKey && TreeFiles::Exists(manifest)) {
+        if (request.publisherKey.empty())
+            throw PublishError("The published tree is signed, and this run gives no --publisher-key: the players' "
+                               "programs would refuse the new tree. Give the publisher key, or --new-key to publish "
+                               "it unsigned.");
+        if (!KeySignedManifest(request.publisherKey, manifest, signature))
+            throw PublishError("The publisher key \"" + request.publisherKey +
+                               "\" is not the key that signed the published tree: the players' programs would "
+                               "refuse the new tree unless they accept this key too. Sign with the published key, or "
+                               "give --new-key for a key rotation (see the README).");
+    }
+    if (request.publisherKey.empty() || !request.acceptedKeys)
+        return;
+    const std::string key = PublicKeyHex(request.publisherKey);
+    bool accepted = false;
+    for (const std::string_view known : ListEntries(*request.acceptedKeys))
+        accepted = accepted || FoldedName(known) == FoldedName(key);
+    if (ListEntries(*request.acceptedKeys).empty())
+        summary.warnings.push_back("The programs of --trust-from check no publisher key: they ignore the signature.");
+    else if (!accepted)
+        summary.warnings.push_back("The publisher key \"" + request.publisherKey +
+                                   "\" is not among the keys the programs of --trust-from accept: their players "
+                                   "will refuse this tree.");
+}
+
 std::string NativeBuildPath(std::string path)
 {
     return WithSeparators(std::move(path), '/');
@@ -157,20 +203,12 @@ std::string NativeBuildPath(std::string path)
 PublishSummary Publish(const PublishRequest& request, PublishView& view)
 {
     const TreeFolders folders = FoldersOf(request.treeRoot);
-    TreeFiles::RecoverSwap(folders.base, folders.parked);
-
-    std::optional<PublishHistory> history;
-    if (TreeFiles::Exists(folders.base)) {
-        if (!TreeFiles::IsFolder(folders.base))
-            throw PublishError("\"" + folders.base + "\" is no folder.");
-        history = ReadPublishHistory(InfoPath(folders.base, PatchInfo::kServerUpdateList));
-    }
     if (request.version < 1 || request.version > kHighestVersion)
         throw PublishError("The version must lie between 1 and " + std::to_string(kHighestVersion) + ".");
-    if (history && request.version <= history->version)
-        throw PublishError("Version " + std::to_string(request.version) + " is not above the published version " +
-                           std::to_string(history->version) + ".");
+    CheckTreePlace(request);
 
+    // What needs no look at the published tree comes first, so that a refusal of it
+    // leaves the document root untouched.
     view.Stage("Checking the launcher's files");
     CheckLauncherFiles(request);
     if (!request.publisherKey.empty())
@@ -186,9 +224,31 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
             throw PublishError("Cannot list \"" + wanted + "\" as a new file: the build folder has no such file.");
         newFiles.insert(&*at);
     }
+    GoOnOrStop(view);
+
+    CheckNewTree(request, folders.base);
+    TreeFiles::MakeFolders(folders.base.substr(0, folders.base.rfind('/')));
+    const TreeLock lock(folders.base);
+    TreeFiles::RecoverSwap(folders.base, folders.parked);
+    // What a run that was killed while it wrote left beside the tree.
+    TreeFiles::RemoveTree(folders.staging);
+
+    PublishSummary summary;
+    summary.folder = folders.base;
+    std::optional<PublishHistory> history;
+    if (TreeFiles::Exists(folders.base)) {
+        if (!TreeFiles::IsFolder(folders.base))
+            throw PublishError("\"" + folders.base + "\" is no folder.");
+        history = ReadPublishHistory(InfoPath(folders.base, PatchInfo::kServerUpdateList));
+    }
+    if (history && request.version <= history->version)
+        throw PublishError("Version " + std::to_string(request.version) + " is not above the published version " +
+                           std::to_string(history->version) + ".");
+    if (history)
+        CheckRemovals(request, *history, files);
+    CheckKeyContinuity(request, folders, summary);
 
     view.Stage("Comparing with the published tree");
-    PublishSummary summary;
     summary.version = request.version;
     summary.previousVersion = history ? history->version : 0;
     std::vector<PlannedFile> plan;
@@ -202,6 +262,7 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
             bytesToWrite += f.file.size;
         }
     }
+    GoOnOrStop(view);
 
     StagedTree staged(folders.staging);
     view.ArchivesPlanned(toWrite, bytesToWrite);
@@ -209,6 +270,7 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     std::uint32_t filesDone = 0;
     std::uint64_t bytesDone = 0;
     for (PlannedFile& p : plan) {
+        GoOnOrStop(view);
         const std::string archiveName = ArchiveName(p.entry.serverPath);
         const std::string target = staged.Place(archiveName);
         staged.NoteContent(archiveName.substr(0, archiveName.size() - 4), p.listed->source);
@@ -223,13 +285,13 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
         const ArchiveFacts facts = writer.Write(source, target, [&](std::uint32_t read) {
             bytesDone += read;
             view.ArchiveProgress(filesDone, bytesDone);
+            GoOnOrStop(view);
         });
         p.entry.downloadSize = facts.archiveSize;
         ++(p.status == PlannedFile::added ? summary.added : summary.changed);
         summary.bytesOneVersionBehind += facts.archiveSize;
         view.ArchiveProgress(++filesDone, bytesDone);
     }
-
     view.Stage("Writing the update list");
     std::vector<ListedEntry> entries;
     entries.reserve(plan.size());
@@ -265,9 +327,15 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
         SignStagedTree(staged, request.publisherKey);
     }
 
+    GoOnOrStop(view);
     view.Stage("Putting the new tree in place");
     const std::string old = TreeFiles::SwapIn(folders.staging, folders.base, folders.parked);
-    if (!old.empty())
-        TreeFiles::RemoveTree(old);
+    // The new tree is published from here on: what fails now is said as it is.
+    try {
+        if (!old.empty())
+            TreeFiles::RemoveTree(old);
+    } catch (const PublishError& e) {
+        summary.warnings.push_back(std::string(e.what()) + " The next run removes the previous tree.");
+    }
     return summary;
 }

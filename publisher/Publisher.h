@@ -8,6 +8,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,10 @@ struct PublishRequest {
     std::vector<std::string> newFiles;        // build paths listed under "[NEWFILES]"
     SigningTrust trust;
     std::string publisherKey;  // the publisher's private key (PEM); empty: the tree is not signed
+    std::optional<std::string> acceptedKeys;  // ";"-separated public keys the programs accept, when known
+    bool newTree = false;        // a tree may be started where none is published
+    bool newKey = false;         // the key may differ from the published manifest's
+    bool allowRemovals = false;  // the build may remove most files, or the game's program
 };
 
 // The launcher's own files, published in the information folder from the install prefix;
@@ -35,6 +40,7 @@ struct LauncherFile {
 inline constexpr LauncherFile kLauncherFiles[] = {
     {PatchInfo::kServerKvlExe, true}, {PatchInfo::kLauncherFile, true}, {PatchInfo::kDecoderFile, true}, {PatchInfo::kSkinFile, false}};
 
-// Throws PublishError (a refused input, with the file named) or CFileException; the
-// published tree is then as it was.
+// Throws PublishError (a refused input, with the file named, or a stop the view asked
+// for) or CFileException; the published tree is then as it was, and nothing of the run
+// is left beside it. A second run on the same tree is refused at once while one works.
 PublishSummary Publish(const PublishRequest& request, PublishView& view);

@@ -2,6 +2,7 @@
 
 #include "framework/system/CFile.h"
 #include "common/config/PatchConfig.h"
+#include "publisher/PublishError.h"
 #include "publisher/TreeFiles.h"
 
 namespace {
@@ -15,6 +16,15 @@ StagedTree::StagedTree(std::string folder) : m_folder(std::move(folder))
 {
     TreeFiles::RemoveTree(m_folder);
     TreeFiles::MakeFolders(m_folder);
+}
+
+StagedTree::~StagedTree()
+{
+    try {
+        TreeFiles::RemoveTree(m_folder);
+    } catch (const PublishError&) {
+        // What cannot go now, the next run removes before it stages.
+    }
 }
 
 std::string StagedTree::Place(const std::string& relative)

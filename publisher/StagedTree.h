@@ -17,6 +17,12 @@ class StagedTree {
 public:
     // `folder` is the staging folder; it is made empty.
     explicit StagedTree(std::string folder);
+    // Removes the staging folder, whatever it holds by then: the tree of a run that
+    // stopped, or (after the swap on the host) the previous tree.
+    ~StagedTree();
+
+    StagedTree(const StagedTree&) = delete;
+    StagedTree& operator=(const StagedTree&) = delete;
 
     const std::string& Folder() const noexcept { return m_folder; }
 

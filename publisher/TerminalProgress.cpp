@@ -1,25 +1,26 @@
 #include "publisher/TerminalProgress.h"
 
+#include "publisher/StopSignal.h"
+#include "publisher/TerminalText.h"
+
 namespace {
 constexpr int kBarWidth = 30;
 constexpr auto kRedrawEvery = std::chrono::milliseconds(100);
 }  // namespace
 
-std::string SizeText(std::uint64_t bytes)
+namespace {
+double SecondsSince(std::chrono::steady_clock::time_point start)
 {
-    char text[32];
-    if (bytes < 1024)
-        std::snprintf(text, sizeof text, "%llu bytes", static_cast<unsigned long long>(bytes));
-    else if (bytes < 1024 * 1024)
-        std::snprintf(text, sizeof text, "%.1f KB", bytes / 1024.0);
-    else if (bytes < 1024ull * 1024 * 1024)
-        std::snprintf(text, sizeof text, "%.1f MB", bytes / (1024.0 * 1024));
-    else
-        std::snprintf(text, sizeof text, "%.2f GB", bytes / (1024.0 * 1024 * 1024));
-    return text;
+    return std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+}
+}  // namespace
+
+TerminalProgress::TerminalProgress(std::FILE* out, bool terminal)
+    : m_out(out), m_terminal(terminal), m_started(std::chrono::steady_clock::now())
+{
 }
 
-TerminalProgress::TerminalProgress(std::FILE* out, bool terminal) : m_out(out), m_terminal(terminal) {}
+bool TerminalProgress::GoOn() { return !StopRequested(); }
 
 void TerminalProgress::Stage(const std::string& what)
 {
@@ -33,6 +34,7 @@ void TerminalProgress::ArchivesPlanned(std::uint32_t files, std::uint64_t bytes)
     m_files = files;
     m_bytes = bytes;
     m_lastTenth = 0;
+    m_writeStarted = std::chrono::steady_clock::now();
     std::fprintf(m_out, "Writing %u archives (%s)...\n", files, SizeText(bytes).c_str());
     if (files > 0)
         Draw(0, 0);
@@ -62,9 +64,13 @@ void TerminalProgress::Draw(std::uint32_t filesDone, std::uint64_t bytesDone)
     const int filled = static_cast<int>(share * kBarWidth);
     std::string bar(static_cast<std::size_t>(filled), '#');
     bar.resize(kBarWidth, '-');
-    std::fprintf(m_out, "%s[%s] %3d%%  %u/%u files  %s/%s%s", m_terminal ? "\r" : "", bar.c_str(),
+    // The pace only where the line is redrawn: a log's lines keep to what is certain.
+    std::string pace = m_terminal ? PaceText(bytesDone, m_bytes, SecondsSince(m_writeStarted)) : "";
+    if (!pace.empty())
+        pace = "  " + pace;
+    std::fprintf(m_out, "%s[%s] %3d%%  %u/%u files  %s/%s%s%s", m_terminal ? "\r" : "", bar.c_str(),
                  static_cast<int>(share * 100), filesDone, m_files, SizeText(bytesDone).c_str(),
-                 SizeText(m_bytes).c_str(), m_terminal ? "\x1b[K" : "\n");
+                 SizeText(m_bytes).c_str(), pace.c_str(), m_terminal ? "\x1b[K" : "\n");
     std::fflush(m_out);
     m_barShown = m_terminal;
 }
@@ -76,23 +82,26 @@ void TerminalProgress::EndBar()
     m_barShown = false;
 }
 
-void TerminalProgress::Interrupted()
+void TerminalProgress::Refused(const std::string& message)
 {
     EndBar();
-    std::fflush(m_out);
+    WriteText(m_out, message + "\n");
 }
 
 void TerminalProgress::Finished(const PublishSummary& s)
 {
     EndBar();
-    if (s.previousVersion > 0)
-        std::fprintf(m_out, "Published version %d over version %d.\n", s.version, s.previousVersion);
-    else
-        std::fprintf(m_out, "Published version %d as a new tree.\n", s.version);
+    const std::string what = s.previousVersion > 0
+                                 ? "Published version " + std::to_string(s.version) + " over version " +
+                                       std::to_string(s.previousVersion)
+                                 : "Published version " + std::to_string(s.version) + " as a new tree";
+    WriteText(m_out, what + " in \"" + s.folder + "\" (" + DurationText(SecondsSince(m_started)) + ").\n");
     std::fprintf(m_out, "  files changed:   %u\n  files added:     %u\n  files removed:   %u\n  files unchanged: %u\n",
                  s.changed, s.added, s.removed, s.unchanged);
     std::fprintf(m_out, "  to download, a player of the previous version: %s\n",
                  SizeText(s.bytesOneVersionBehind).c_str());
     std::fprintf(m_out, "  to download, a new player:                     %s\n", SizeText(s.bytesNewPlayer).c_str());
+    for (const std::string& warning : s.warnings)
+        WriteText(m_out, "Warning: " + warning + "\n");
     std::fflush(m_out);
 }

@@ -13,10 +13,16 @@
 namespace TreeFiles {
 
 // Every regular file below `root`, in no particular order; empty folders add nothing.
-// A link to a file counts as that file; a link to a folder, a device or a pipe is refused.
-std::vector<BuildFile> ListFiles(const std::string& root);
+// A link to a file counts as that file; a link to a folder, a device or a pipe is refused:
+// its refusal, naming it, is added to `refusals` and the walk goes on.
+std::vector<BuildFile> ListFiles(const std::string& root, std::vector<std::string>& refusals);
 
 bool Exists(const std::string& path);
+
+// The absolute form of `path`, for telling whether two paths lie one inside the other:
+// "/" between folders, links resolved where the platform has them (as far as the path
+// exists), and on Windows, which ignores the case of names, in upper case.
+std::string ComparablePath(const std::string& path);
 bool IsFolder(const std::string& path);
 
 // Creates `path` and every missing folder above it.

@@ -10,31 +10,33 @@ namespace TreeFiles {
 
 namespace {
 
-void Walk(const std::string& root, const std::string& relative, std::vector<BuildFile>& files)
+void Walk(const std::string& root, const std::string& relative, std::vector<BuildFile>& files,
+          std::vector<std::string>& refusals)
 {
     const std::string folder = relative.empty() ? root : root + "/" + relative;
     ForEachItem(folder, [&](FolderItem& item) {
         const std::string rel = relative.empty() ? item.name : relative + "/" + item.name;
         switch (item.kind) {
         case FolderItem::Kind::Folder:
-            Walk(root, rel, files);
+            Walk(root, rel, files, refusals);
             break;
         case FolderItem::Kind::File:
             item.file.path = rel;
             files.push_back(std::move(item.file));
             break;
         case FolderItem::Kind::Refused:
-            throw PublishError("Cannot publish \"" + rel + "\": " + item.refusal);
+            refusals.push_back("Cannot publish \"" + rel + "\": " + item.refusal);
+            break;
         }
     });
 }
 
 }  // namespace
 
-std::vector<BuildFile> ListFiles(const std::string& root)
+std::vector<BuildFile> ListFiles(const std::string& root, std::vector<std::string>& refusals)
 {
     std::vector<BuildFile> files;
-    Walk(root, "", files);
+    Walk(root, "", files, refusals);
     return files;
 }
 

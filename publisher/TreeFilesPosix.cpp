@@ -5,6 +5,7 @@
 #include <dirent.h>
 #include <fcntl.h>
 #include <stdio.h>
+#include <stdlib.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -74,6 +75,27 @@ bool Exists(const std::string& path)
 {
     struct stat info {};
     return ::lstat(path.c_str(), &info) == 0;
+}
+
+std::string ComparablePath(const std::string& path)
+{
+    // The deepest folder of the path that exists, resolved; the rest as written.
+    std::string head = path.empty() ? "." : path;
+    std::string tail;
+    for (;;) {
+        const std::unique_ptr<char, decltype(&::free)> full(::realpath(head.c_str(), nullptr), &::free);
+        if (full) {
+            std::string result = full.get();
+            if (!tail.empty())
+                result += (result == "/" ? "" : "/") + tail;
+            return result;
+        }
+        const std::size_t slash = head.find_last_of('/');
+        const std::string last = slash == std::string::npos ? head : head.substr(slash + 1);
+        if (!last.empty() && last != ".")
+            tail = tail.empty() ? last : last + "/" + tail;
+        head = slash == std::string::npos ? "." : (slash == 0 ? "/" : head.substr(0, slash));
+    }
 }
 
 bool IsFolder(const std::string& path)

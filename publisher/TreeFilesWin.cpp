@@ -72,6 +72,22 @@ bool Exists(const std::string& path)
     return Attributes(path) != INVALID_FILE_ATTRIBUTES;
 }
 
+std::string ComparablePath(const std::string& path)
+{
+    char full[MAX_PATH * 4] = {};
+    const DWORD length = ::GetFullPathNameA(path.c_str(), sizeof full, full, nullptr);
+    std::string result = length > 0 && length < sizeof full ? std::string(full, length) : path;
+    for (char& c : result) {
+        if (c == '\\')
+            c = '/';
+        else if (c >= 'a' && c <= 'z')
+            c = static_cast<char>(c - 'a' + 'A');
+    }
+    while (result.size() > 3 && result.back() == '/')
+        result.pop_back();
+    return result;
+}
+
 bool IsFolder(const std::string& path)
 {
     const DWORD attributes = Attributes(path);

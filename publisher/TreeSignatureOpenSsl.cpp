@@ -14,38 +14,15 @@
 #include "common/signed/PublishedNames.h"
 #include "common/http/SignerList.h"
 #include "framework/system/CFile.h"
+#include "publisher/OpenSslKey.h"
 #include "publisher/PublishError.h"
 #include "publisher/StagedTree.h"
 
 namespace {
 
-template <class T, void (*Free)(T*)>
-struct Freer {
-    void operator()(T* p) const noexcept { Free(p); }
-};
-using KeyOwner = std::unique_ptr<EVP_PKEY, Freer<EVP_PKEY, EVP_PKEY_free>>;
-using DigestOwner = std::unique_ptr<EVP_MD_CTX, Freer<EVP_MD_CTX, EVP_MD_CTX_free>>;
-using SignatureOwner = std::unique_ptr<ECDSA_SIG, Freer<ECDSA_SIG, ECDSA_SIG_free>>;
-
-struct FileCloser {
-    void operator()(std::FILE* f) const noexcept { std::fclose(f); }
-};
+using SignatureOwner = std::unique_ptr<ECDSA_SIG, OpenSslFreer<ECDSA_SIG, ECDSA_SIG_free>>;
 
 constexpr unsigned kPiece = 1u << 16;
-
-KeyOwner ReadPrivateKey(const std::string& keyFile)
-{
-    const std::unique_ptr<std::FILE, FileCloser> file(std::fopen(keyFile.c_str(), "rb"));
-    if (!file)
-        throw PublishError("Cannot read the publisher key \"" + keyFile + "\".");
-    KeyOwner key(PEM_read_PrivateKey(file.get(), nullptr, nullptr, nullptr));
-    char group[32] = {};
-    std::size_t groupLength = 0;
-    if (!key || !EVP_PKEY_is_a(key.get(), "EC") ||
-        !EVP_PKEY_get_group_name(key.get(), group, sizeof group, &groupLength) || std::string(group) != "prime256v1")
-        throw PublishError("The publisher key \"" + keyFile + "\" is no P-256 private key (PEM).");
-    return key;
-}
 
 ManifestRecord RecordOf(const TreeFile& file)
 {
@@ -106,6 +83,10 @@ void SignStagedTree(StagedTree& staged, const std::string& keyFile)
     // cannot carry must not make a tree that every signed launcher refuses.
     if (!PatchManifest::Parse(text))
         throw PublishError("The tree has a name that its manifest cannot list.");
+    if (text.size() > PatchManifest::kMaxBytes)
+        throw PublishError("The tree's manifest would have " + std::to_string(text.size()) + " bytes, more than the " +
+                           std::to_string(PatchManifest::kMaxBytes >> 20) +
+                           " MiB the programs read: every signed launcher would refuse the tree.");
     const std::string signature = SignatureText(key.get(), text);
     staged.WriteInfo(Published::kManifest, text);
     staged.WriteInfo(Published::kSignature, signature);

@@ -4,8 +4,10 @@
 #include "framework/system/CFileException.h"
 #include "publisher/Options.h"
 #include "publisher/PublishError.h"
-#include "publisher/TerminalProgress.h"
+#include "publisher/StopSignal.h"
 #include "publisher/TerminalCheck.h"
+#include "publisher/TerminalProgress.h"
+#include "publisher/TerminalText.h"
 
 int main(int argc, char** argv)
 {
@@ -13,24 +15,24 @@ int main(int argc, char** argv)
     try {
         options = ParseOptions(argc - 1, argv + 1);
     } catch (const PublishError& e) {
-        std::fprintf(stderr, "%s\n\n%s", e.what(), UsageText().c_str());
+        // The fault first and alone: the whole usage text would bury it.
+        WriteText(stderr, std::string(e.what()) + "\n" + kUsageLine + "\nkvlpublish --help lists every option.\n");
         return 2;
     }
     if (options.help) {
         std::fputs(UsageText().c_str(), stdout);
         return 0;
     }
+    CatchStopRequests();
     // Progress and messages share stderr, so that they stay in order on the terminal.
     TerminalProgress progress(stderr, IsTerminal(stderr));
     try {
         progress.Finished(Publish(options.request, progress));
         return 0;
     } catch (const PublishError& e) {
-        progress.Interrupted();
-        std::fprintf(stderr, "%s\nThe published tree is as it was.\n", e.what());
+        progress.Refused(std::string(e.what()) + "\nThe published tree is as it was.");
     } catch (const CFileException& e) {
-        progress.Interrupted();
-        std::fprintf(stderr, "%s\nThe published tree is as it was.\n", e.GetErrorMessage().c_str());
+        progress.Refused(e.GetErrorMessage() + "\nThe published tree is as it was.");
     }
     return 1;
 }

@@ -27,6 +27,9 @@ struct ManifestRecord {
 class PatchManifest {
 public:
     static constexpr std::string_view kHeader = "KVL-MANIFEST 1";
+    // The most the programs read of a manifest: one line per published file stays far
+    // below it even for a large game, and the publisher writes none above it.
+    static constexpr std::uint64_t kMaxBytes = 64u << 20;
 
     // The manifest `text` holds, or nothing when any line breaks the format above.
     static std::optional<PatchManifest> Parse(std::string_view text);

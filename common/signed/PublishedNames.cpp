@@ -8,3 +8,10 @@ std::string NotPublishedMessage(std::string_view name)
            "\" from the patch server is not the publisher's: it was changed on the way or comes from "
            "another server. It was not used, and no game file was changed.");
 }
+
+std::string TooLargeManifestMessage(std::string_view name, std::uint64_t limit)
+{
+    return "\"" + std::string(name) + "\" from the patch server is larger than the " + std::to_string(limit >> 20) +
+           " MiB this program reads, so the game files cannot be checked against it. It was not used, and no game "
+           "file was changed. The patch server needs a smaller tree; please tell the game's support.";
+}

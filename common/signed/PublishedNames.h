@@ -2,6 +2,7 @@
 // player's message for data that is not the publisher's. Portable.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -15,3 +16,7 @@ inline constexpr char kSignature[] = "Manifest.sig";
 // What the player reads when `name` (a name of the published tree) arrived other than
 // the publisher signed it, or when the publisher's signature itself does not hold.
 std::string NotPublishedMessage(std::string_view name);
+
+// What the player reads when the manifest `name` is larger than the `limit` bytes the
+// programs read: a tree published too large, not data changed on the way.
+std::string TooLargeManifestMessage(std::string_view name, std::uint64_t limit);

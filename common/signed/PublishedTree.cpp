@@ -1,5 +1,6 @@
 #include "common/signed/PublishedTree.h"
 
+#include "common/signed/PublishedNames.h"
 #include "common/signed/PublisherSignature.h"
 #include "common/signed/Sha256.h"
 #include "framework/system/CFile.h"
@@ -7,8 +8,6 @@
 
 namespace {
 
-// A manifest lists one line per published file; far below this even for a large game.
-constexpr std::uint64_t kMaxManifestBytes = 64u << 20;
 constexpr std::uint64_t kMaxSignatureBytes = 1024;
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::uint64_t limit)
@@ -43,7 +42,9 @@ PublishedTree::PublishedTree(std::string_view keyList)
 bool PublishedTree::Load(const std::string& manifestPath, const std::string& signaturePath)
 {
     m_manifest.reset();
-    const auto text = ReadSmallFile(manifestPath, kMaxManifestBytes);
+    CFileStatus status;
+    m_bTooLarge = CFile::GetStatus(manifestPath, status) && status.m_size > PatchManifest::kMaxBytes;
+    const auto text = ReadSmallFile(manifestPath, PatchManifest::kMaxBytes);
     const auto signatureText = ReadSmallFile(signaturePath, kMaxSignatureBytes);
     if (!text || !signatureText)
         return false;
@@ -58,6 +59,11 @@ bool PublishedTree::Load(const std::string& manifestPath, const std::string& sig
         return false;
     m_manifest = PatchManifest::Parse(*text);
     return m_manifest.has_value();
+}
+
+std::string PublishedTree::LoadFailureMessage(std::string_view name) const
+{
+    return m_bTooLarge ? TooLargeManifestMessage(name, PatchManifest::kMaxBytes) : NotPublishedMessage(name);
 }
 
 const ManifestRecord* PublishedTree::Find(std::string_view name) const

@@ -24,6 +24,11 @@ public:
     // when the signature is one of an accepted key and the manifest is well formed.
     // Otherwise no manifest is held, and every file counts as not the publisher's.
     bool Load(const std::string& manifestPath, const std::string& signaturePath);
+    // After a Load that failed: the manifest was larger than the programs read
+    // (PatchManifest::kMaxBytes), which no tampering is needed for.
+    bool ManifestTooLarge() const noexcept { return m_bTooLarge; }
+    // The player's message for a Load that failed, about `name`, the manifest's name.
+    std::string LoadFailureMessage(std::string_view name) const;
     void Forget() noexcept { m_manifest.reset(); }
     bool HoldsManifest() const noexcept { return m_manifest.has_value(); }
 
@@ -35,6 +40,7 @@ public:
 
 private:
     bool m_bEnabled;
+    bool m_bTooLarge = false;
     std::vector<EcPublicKey> m_keys;
     std::optional<PatchManifest> m_manifest;
 };

@@ -39,7 +39,7 @@ bool PatchCycle::FetchManifest()
     if (quitting)
         return false;
     if (!loaded)
-        m_view.ShowMessage(NotPublishedMessage(TreeName(m_strUrlManifest)));
+        m_view.ShowMessage(m_published.LoadFailureMessage(TreeName(m_strUrlManifest)));
     return true;
 }
 
