@@ -226,7 +226,7 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     }
     GoOnOrStop(view);
 
-    CheckNewTree(request, folders.base);
+    CheckNewTree(request, folders.base, folders.parked);
     TreeFiles::MakeFolders(folders.base.substr(0, folders.base.rfind('/')));
     const TreeLock lock(folders.base);
     TreeFiles::RecoverSwap(folders.base, folders.parked);

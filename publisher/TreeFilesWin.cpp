@@ -51,7 +51,14 @@ void ForEachItem(const std::string& folder, const std::function<void(FolderItem&
         item.name = found.cFileName;
         if (item.name == "." || item.name == "..")
             continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
+        if (item.name.find('?') != std::string::npos) {
+            // The ANSI functions show a character that the system's code page lacks as "?",
+            // which no real name holds: neither it nor what lies below it can be read.
+            item.kind = FolderItem::Kind::Refused;
+            item.refusal = "this system's code page (" + std::to_string(::GetACP()) +
+                           ") cannot hold its name, shown with \"?\"; publish it on a system whose code page is 949 "
+                           "(Korean), or with the host build.";
+        } else if (found.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) {
             item.kind = FolderItem::Kind::Refused;
             item.refusal = "it is a link.";
         } else if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {

@@ -62,9 +62,9 @@ void CheckTreePlace(const PublishRequest& request)
                            "\": the game's build would be served as it is. Put them side by side.");
 }
 
-void CheckNewTree(const PublishRequest& request, const std::string& tree)
+void CheckNewTree(const PublishRequest& request, const std::string& tree, const std::string& parked)
 {
-    if (!TreeFiles::Exists(tree) && !request.newTree)
+    if (!TreeFiles::Exists(tree) && !TreeFiles::Exists(parked) && !request.newTree)
         throw PublishError("No tree is published in \"" + tree + "\". Check --tree (the server's document root); "
                            "to start a new tree there, give --new-tree.");
 }

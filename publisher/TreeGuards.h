@@ -17,8 +17,8 @@
 void CheckTreePlace(const PublishRequest& request);
 
 // A document root without a published tree in `tree` (its folder below the root) takes
-// one only with --new-tree.
-void CheckNewTree(const PublishRequest& request, const std::string& tree);
+// one only with --new-tree. A tree that a stopped swap left in `parked` counts.
+void CheckNewTree(const PublishRequest& request, const std::string& tree, const std::string& parked);
 
 // The build against what was published: more than half of the published files gone, or
 // the game's program, passes only with --allow-removals.

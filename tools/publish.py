@@ -3,6 +3,7 @@ program, checking the launcher's programs against the Windows tree's signing CA 
 signers its programs accept.
 
     publish.run(tree_root, build, version, launcher_prefix, "--new-file", "a.txt")
+                    # --new-tree when tree_root holds no tree yet (new_tree=False: never)
     publish.launcher_prefix(stage, folder)   # the stage's launcher files, with a skin
 """
 from __future__ import annotations
@@ -52,16 +53,23 @@ def launcher_prefix(stage: Path, folder: Path) -> Path:
     return folder
 
 
-def command(tree_root, build, version: int, launcher, *extra: str) -> list[str]:
+BASE = "KVLClientPatch/LIVE1"
+
+
+def command(tree_root, build, version: int, launcher, *extra: str, new_tree: bool | None = None) -> list[str]:
+    """The command line; `new_tree` None gives --new-tree when `tree_root` holds no tree yet,
+    as the callers here start their trees on purpose."""
+    if new_tree is None:
+        new_tree = not (Path(tree_root) / BASE).exists()
     return [str(program()), "--tree", str(tree_root), "--build", str(build), "--version", str(version),
-            "--launcher", str(launcher), *signing_args(), *extra]
+            "--launcher", str(launcher), *signing_args(), *(["--new-tree"] if new_tree else []), *extra]
 
 
 def run(tree_root, build, version: int, launcher, *extra: str, check: bool = True,
-        env: dict | None = None) -> subprocess.CompletedProcess:
+        env: dict | None = None, new_tree: bool | None = None) -> subprocess.CompletedProcess:
     """Runs the publisher; its output (progress, summary, messages) is in .stderr."""
-    result = subprocess.run(command(tree_root, build, version, launcher, *extra), capture_output=True,
-                            text=True, env=env)
+    result = subprocess.run(command(tree_root, build, version, launcher, *extra, new_tree=new_tree),
+                            capture_output=True, text=True, env=env)
     if check and result.returncode != 0:
         raise RuntimeError(f"kvlpublish failed ({result.returncode}):\n{result.stderr}")
     return result

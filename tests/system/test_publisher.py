@@ -46,6 +46,16 @@ def snapshot(root: Path) -> dict[str, tuple]:
     return result
 
 
+def as_published(root: Path) -> dict[str, tuple]:
+    """The snapshot of a document root, but for the time of the folder that holds the tree:
+    a run takes its lock there, so the folder's time changes with every run."""
+    result = snapshot(root)
+    holder = BASE.rsplit("/", 1)[0]
+    if holder in result:
+        result[holder] = (result[holder][0], result[holder][2])
+    return result
+
+
 def parse_list(tree: Path) -> tuple[dict[str, list[str]], list[str], dict[str, tuple[int, int, int]]]:
     """The published update list: section -> local paths, the deletion list, and every
     file's (size, download size, time)."""
@@ -199,7 +209,7 @@ def test_a_refused_input_leaves_the_tree_as_it_was(tmp_path, prefix, change, mes
     tree = tmp_path / "server"
     build = sample_game.write_build(tmp_path / "build", 1)
     publish.run(tree, build, 1, prefix)
-    before = snapshot(tree)
+    before = as_published(tree)
 
     launcher = prefix
     if "program" in change:
@@ -211,7 +221,7 @@ def test_a_refused_input_leaves_the_tree_as_it_was(tmp_path, prefix, change, mes
     assert result.returncode == 1, result.stderr
     assert message in result.stderr
     assert "The published tree is as it was." in result.stderr
-    assert snapshot(tree) == before
+    assert as_published(tree) == before
 
 
 def test_a_wrong_command_line_says_how_to_call(tmp_path):
@@ -285,7 +295,7 @@ def test_the_windows_build_writes_the_same_tree(tmp_path, prefix, unix_locales):
     publish.run(tmp_path / "host", build, 1, prefix)
     env = {**wine_env.environment(kvl.WINEPREFIX), "LC_ALL": "ko_KR.UTF-8", "LOCPATH": str(unix_locales)}
     result = subprocess.run(["wine", str(exe), "--tree", kvl.winpath(tmp_path / "win"), "--build", kvl.winpath(build),
-                             "--version", "1", "--launcher", kvl.winpath(prefix)],
+                             "--version", "1", "--launcher", kvl.winpath(prefix), "--new-tree"],
                             env=env, capture_output=True, text=True, timeout=300)
     assert result.returncode == 0, result.stderr
 
