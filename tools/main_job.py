@@ -74,8 +74,9 @@ def korean_locale(env: dict) -> None:
         env.update(LOCPATH=str(folder), LC_ALL="ko_KR.UTF-8")
 
 
-def road(version: int, game: Path, env: dict, headless: bool, seconds: float, shot: Path) -> None:
-    """One start of KVL.exe, until the player closes it or the game folder holds `version`."""
+def road(version: int, game: Path, env: dict, headless: bool, seconds: float, shot: Path) -> bool:
+    """One start of KVL.exe, until the player closes it or the game folder holds `version`;
+    whether it holds it then."""
     bootstrap = subprocess.Popen(["wine", "KVL.exe"], cwd=game, env=env)
     try:
         if not headless:
@@ -94,6 +95,7 @@ def road(version: int, game: Path, env: dict, headless: bool, seconds: float, sh
         subprocess.run(["wineserver", "-k"], env=env, check=False)
         bootstrap.wait()
     print(f"Installed:    version {installed_version(game)} of {version}", flush=True)
+    return installed_version(game) == version
 
 
 def main():
@@ -131,19 +133,30 @@ def main():
     subprocess.run(["wine", "reg", "add", r"HKCU\SOFTWARE\Tandro\KVL", "/ve", "/d", "Z:" + str(game).replace("/", "\\"),
                     "/f"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
+    server = Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx")
+    failed = 0
     try:
-        with Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx") as server:
-            print(f"Patch server: http://{server.host}/{patchtree.BASE}/", flush=True)
-            print(f"Game folder:  {game}", flush=True)
-            for version in ROADS:
-                sample_game.write_build(RUN / "build", version, extra)
-                result = publish.run(RUN / "server", RUN / "build", version, prefix)
-                print(result.stderr.rstrip(), flush=True)
-                shot = RUN / ("screenshot.png" if version == ROADS[-1] else f"screenshot-{version}.png")
-                road(version, game, env, xvfb is not None, args.seconds, shot)
-            for request in server.requests():
-                print(f"  served: {request['status']} {request['request']}")
+        try:
+            server.start()
+        except RuntimeError as error:
+            # Another program's answers would pass for the patch server's.
+            raise SystemExit(f"./kvl run: the patch server cannot serve on {host}: {error}") from None
+        print(f"Patch server: http://{server.host}/{patchtree.BASE}/", flush=True)
+        print(f"Game folder:  {game}", flush=True)
+        for version in ROADS:
+            sample_game.write_build(RUN / "build", version, extra)
+            result = publish.run(RUN / "server", RUN / "build", version, prefix)
+            print(result.stderr.rstrip(), flush=True)
+            shot = RUN / ("screenshot.png" if version == ROADS[-1] else f"screenshot-{version}.png")
+            if not road(version, game, env, xvfb is not None, args.seconds, shot) and xvfb is not None:
+                failed = version
+                break
+        for request in server.requests():
+            print(f"  served: {request['status']} {request['request']}")
+        if failed:
+            raise SystemExit(f"./kvl run: the game folder did not reach version {failed} within {args.seconds:.0f} s")
     finally:
+        server.stop()
         if compositor is not None:
             compositor.terminate()
         if xvfb is not None:

@@ -6,6 +6,7 @@ that stamps every file alike leaves it). Every file's time is that of the versio
 one gets a new time with the old bytes), so that a build is the same on every run.
 
     write_build(folder, version)   # version 1, 2 or 7
+    python3 tools/sample_game.py FOLDER VERSION   # the same from the shell
 """
 from __future__ import annotations
 
@@ -79,3 +80,13 @@ def write_build(folder: Path, version: int, extra: dict[str, bytes] | None = Non
         os.utime(target, (when, when))
     (folder / READ_ONLY).chmod(0o444)
     return folder
+
+
+if __name__ == "__main__":
+    import argparse
+
+    parser = argparse.ArgumentParser(description="Writes the sample game's build of a version into a folder.")
+    parser.add_argument("folder", type=Path)
+    parser.add_argument("version", type=int, choices=VERSIONS)
+    arguments = parser.parse_args()
+    print(write_build(arguments.folder, arguments.version))

@@ -8,15 +8,22 @@
 
 nginx runs in the foreground as a single process with its own prefix (configuration,
 pid, temporary and log files) in `workdir`, a fresh temporary folder unless one is given.
-It listens on 127.0.0.1 only.
+It listens on 127.0.0.1 only. It counts as started only once the server on its port
+answers with the token this instance serves: another program that holds a fixed port
+answers without it, and start() fails instead of handing out that server.
 """
 
+import http.client
 import os
+import secrets
 import shutil
 import socket
 import subprocess
 import tempfile
 import time
+
+# Where each instance serves its own token; no published tree has a file of that name.
+TOKEN_PATH = "/.kvl-nginx-token"
 
 LOG_FIELDS = ("request", "status", "bytes", "user_agent", "pragma", "cache_control", "range")
 
@@ -51,6 +58,11 @@ http {{
         root "{root}";
         location / {{
         }}
+        location = {token_path} {{
+            access_log off;
+            default_type text/plain;
+            return 200 "{token}";
+        }}
     }}
 }}
 """
@@ -63,15 +75,30 @@ def free_port():
         return s.getsockname()[1]
 
 
-def write_config(path, root, port, prefix):
+def write_config(path, root, port, prefix, token=""):
     """Writes an nginx configuration that serves `root` on 127.0.0.1:`port`, with every
-    file nginx writes under `prefix`."""
+    file nginx writes under `prefix`, and `token` at TOKEN_PATH."""
     os.makedirs(os.path.join(prefix, "tmp"), exist_ok=True)
     # nginx running as root switches its worker to the "user"; in single-process mode it
     # stays root, and saying so keeps it from looking for the distribution's account.
     user = "user root;" if os.geteuid() == 0 else ""
     with open(path, "w") as f:
-        f.write(_CONFIG.format(user=user, prefix=prefix, port=port, root=os.path.abspath(root)))
+        f.write(_CONFIG.format(user=user, prefix=prefix, port=port, root=os.path.abspath(root),
+                               token_path=TOKEN_PATH, token=token))
+
+
+def answers_with(port, token):
+    """True when the server on 127.0.0.1:`port` serves `token` at TOKEN_PATH."""
+    try:
+        connection = http.client.HTTPConnection("127.0.0.1", port, timeout=1)
+        try:
+            connection.request("GET", TOKEN_PATH)
+            response = connection.getresponse()
+            return response.status == 200 and response.read().decode("latin-1") == token
+        finally:
+            connection.close()
+    except (OSError, http.client.HTTPException):
+        return False
 
 
 class Nginx:
@@ -86,6 +113,7 @@ class Nginx:
         self._nginx = nginx
         self._timeout = start_timeout
         self._process = None
+        self._token = secrets.token_hex(16)
 
     @property
     def host(self):
@@ -127,11 +155,21 @@ class Nginx:
                 self.port = free_port()
             if self._try_start():
                 return self
+        if self._fixed_port and self._someone_else_answers():
+            raise RuntimeError(f"port {self.port} of 127.0.0.1 is taken by another server; nginx did not start: "
+                               f"{self._error_text()}")
         raise RuntimeError(f"nginx did not start: {self._error_text()}")
+
+    def _someone_else_answers(self):
+        try:
+            with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
+                return True
+        except OSError:
+            return False
 
     def _try_start(self):
         conf = os.path.join(self.workdir, "nginx.conf")
-        write_config(conf, self.root, self.port, self.workdir)
+        write_config(conf, self.root, self.port, self.workdir, self._token)
         self._process = subprocess.Popen(
             [self._nginx, "-p", self.workdir, "-c", conf, "-e", self.error_log],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -140,11 +178,10 @@ class Nginx:
             if self._process.poll() is not None:
                 self._process = None
                 return False
-            try:
-                with socket.create_connection(("127.0.0.1", self.port), timeout=0.2):
-                    return True
-            except OSError:
-                time.sleep(0.02)
+            # Whoever answers must be this nginx: one that could not bind exits soon after.
+            if answers_with(self.port, self._token):
+                return True
+            time.sleep(0.02)
         self.stop()
         return False
 
