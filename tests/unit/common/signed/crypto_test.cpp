@@ -97,4 +97,21 @@ TEST(PublishedTree, LoadsOnlyWhatTheKeySigned)
     EXPECT_FALSE(PublishedTree("").Enabled());
 }
 
+TEST(PublishedTree, SaysWhenTheManifestIsOverTheCap)
+{
+    PublishedTree tree(Key("publisher"));
+    // A signed manifest's first bytes, then zeros up to one byte over the cap.
+    std::string big = *ReadWhole(kDir + "manifest.dat");
+    big.resize(static_cast<std::size_t>(PatchManifest::kMaxBytes) + 1, '\n');
+    WriteWhole("big-manifest.dat", big);
+    EXPECT_FALSE(tree.Load("big-manifest.dat", kDir + "manifest.sig"));
+    EXPECT_TRUE(tree.ManifestTooLarge());
+    EXPECT_NE(tree.LoadFailureMessage("Patchinfo/Manifest.dat").find("larger than the 64 MiB"), std::string::npos);
+
+    // A manifest within the cap that fails is not the publisher's, as before.
+    EXPECT_FALSE(tree.Load(kDir + "manifest.dat", "missing.sig"));
+    EXPECT_FALSE(tree.ManifestTooLarge());
+    EXPECT_NE(tree.LoadFailureMessage("Patchinfo/Manifest.dat").find("is not the publisher's"), std::string::npos);
+}
+
 } // namespace
