@@ -22,15 +22,6 @@ public:
     WorkingFile& operator=(const WorkingFile&) = delete;
 
     const std::string& Path() const noexcept { return m_path; }
-    // Something arrived: an answer with nothing in it (a length of 0, an empty body)
-    // stores no file, or an empty one, and neither is a file of the set.
-    bool HoldsData() const
-    {
-        WIN32_FILE_ATTRIBUTE_DATA facts;
-        return ::GetFileAttributesExA(m_path.c_str(), GetFileExInfoStandard, &facts) &&
-               !(facts.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) &&
-               (facts.nFileSizeLow != 0 || facts.nFileSizeHigh != 0);
-    }
 
 private:
     std::string m_path;
@@ -74,7 +65,8 @@ void CQuorlinDlg::RefreshLauncherFiles(CHTTPDown& download)
     ReadVersionFile(PatchInfo::kPatcherFile, localVersion);
 
     const WorkingFile serverCopy(PatchInfo::kServerPatcherFile);
-    if (!download.DownloadFile(m_strUrlPatcher, serverCopy.Path()) || !serverCopy.HoldsData()) {
+    // An answer with nothing in it stores no file, and that is no version file.
+    if (download.Fetch(m_strUrlPatcher, serverCopy.Path()) != CHTTPDown::Result::stored) {
         AfxMessageBox("Cannot Download Patcher.dat!");
         return;
     }
@@ -135,7 +127,7 @@ int CQuorlinDlg::FetchLauncherFile(CHTTPDown& download, const std::string& addre
     // Fetched beside the installed file and checked there: a download that is cut,
     // empty, or a program that is not ours never takes the good copy's place.
     const WorkingFile fetched(std::string(target) + PatchInfo::kFetchedEnding);
-    if (!download.DownloadFile(address, fetched.Path()) || !fetched.HoldsData())
+    if (download.Fetch(address, fetched.Path()) != CHTTPDown::Result::stored)
         return 0;
     if (!m_published.Matches(target, fetched.Path(), true)) {
         m_bNotPublished = true;

@@ -77,15 +77,30 @@ CHTTPDown::CHTTPDown(DownloadHost* host, DownloadReport report) noexcept
 
 CHTTPDown::~CHTTPDown() = default;
 
-int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath,
-                            std::uint32_t expectedSize, bool showProgress, Target target)
+CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath,
+                                   std::uint32_t expectedSize, bool showProgress, Target target)
 {
     return Download(address, localPath, Listener{m_pHost, expectedSize, showProgress}, target);
 }
 
-int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath)
+CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath)
 {
     return Download(address, localPath, Listener{nullptr, 0, false}, Target::replaced);
+}
+
+namespace {
+int AsStoredFlag(CHTTPDown::Result result) { return result == CHTTPDown::Result::failed ? 0 : 1; }
+}
+
+int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath,
+                            std::uint32_t expectedSize, bool showProgress, Target target)
+{
+    return AsStoredFlag(Fetch(address, localPath, expectedSize, showProgress, target));
+}
+
+int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath)
+{
+    return AsStoredFlag(Fetch(address, localPath));
 }
 
 void CHTTPDown::Report(const std::string& message) const
@@ -193,8 +208,8 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file
     }
 }
 
-int CHTTPDown::Download(const std::string& address, const std::string& localPath,
-                        const Listener& listener, Target target)
+CHTTPDown::Result CHTTPDown::Download(const std::string& address, const std::string& localPath,
+                                      const Listener& listener, Target target)
 {
     std::memset(m_szHost, 0, sizeof m_szHost);
     std::memset(m_szObject, 0, sizeof m_szObject);
@@ -203,10 +218,10 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     m_nService = INTERNET_SERVICE_HTTP;
 
     if (!CopyBounded(m_szAddress, address))
-        return 0;
+        return Result::failed;
     const auto parts = SplitServerAddress(m_szAddress);
     if (!parts || !CopyBounded(m_szHost, parts->host) || !CopyBounded(m_szObject, parts->object))
-        return 0;
+        return Result::failed;
     m_nPort = parts->port;
 
     // Declared before the staged file, so the local file is closed before the handles.
@@ -214,9 +229,9 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
     PendingRequest* pending = nullptr;
     switch (ConnectAndSend(pending, listener)) {
     case Sent::failed:
-        return 0;
+        return Result::failed;
     case Sent::quitting:
-        return 1;
+        return Result::quitting;
     case Sent::sent:
         break;
     }
@@ -237,43 +252,44 @@ int CHTTPDown::Download(const std::string& address, const std::string& localPath
         // Nothing is stored; a working file an earlier run left must not pass for it.
         if (target == Target::working)
             DeleteFileAnyway(localPath);
-        return success ? 1 : 0;
+        return success ? Result::empty : Result::failed;
     }
 
     StagedFile file(localPath, target == Target::working ? "" : PatchInfo::kPartEnding);
     if (!file.Create()) {
         Report("CreateFile[" + localPath + "] Fail!");
-        return 0;
+        return Result::failed;
     }
 
     if (status == HTTP_STATUS_DENIED || status == HTTP_STATUS_PROXY_AUTH_REQ) {
         // No credentials are ever sent: empty the response, then give up.
         std::uint64_t drained = 0;
-        closeHandles.keepSession = ReadBody(*pending, nullptr, listener, drained) == BodyEnd::complete;
-        return 0;
+        const BodyEnd drainEnd = ReadBody(*pending, nullptr, listener, drained);
+        closeHandles.keepSession = drainEnd == BodyEnd::complete;
+        return drainEnd == BodyEnd::quitting ? Result::quitting : Result::failed;
     }
     if (!success)
-        return 0;
+        return Result::failed;
     // Without a length, the end of the body cannot be told from a cut connection: WinINet
     // ends a chunked body cut before its last chunk like a whole one, too. Half an update
     // list must never pass for the list, so such a body is not taken.
     if (!lengthAnnounced)
-        return 0;
+        return Result::failed;
 
     std::uint64_t received = 0;
     const BodyEnd end = ReadBody(*pending, &file, listener, received);
     closeHandles.keepSession = end == BodyEnd::complete;
     switch (end) {
     case BodyEnd::quitting:
-        return 1;
+        return Result::quitting;
     case BodyEnd::failed:
-        return 0;
+        return Result::failed;
     case BodyEnd::complete:
         break;
     }
     // WinINet ends a body cut short by a closed connection like a complete one; only the
     // count tells them apart. A negative length never matches.
     if (lengthAnnounced && (announced < 0 || received != static_cast<std::uint64_t>(announced)))
-        return 0;
-    return file.Commit() ? 1 : 0;
+        return Result::failed;
+    return file.Commit() ? Result::stored : Result::failed;
 }

@@ -36,23 +36,31 @@ public:
     CHTTPDown(const CHTTPDown&) = delete;
     CHTTPDown& operator=(const CHTTPDown&) = delete;
 
+    // What one download did, as the downloader knows it.
+    enum class Result {
+        stored,    // localPath holds the whole body
+        empty,     // a successful answer announced a length of 0: nothing was stored
+        failed,    // localPath is as it was (Target::working: see below)
+        quitting,  // the host said not to go on: the partial body is discarded
+    };
+
     // Fetches `address` (host, optionally ":port", then "/" and the object name; no
     // scheme; at most 511 characters, host name and object at most 255 each) into
     // `localPath` (relative to the current folder or absolute).
     //
-    // Returns 1 when
-    //   - the status was 200 or 206, the server announced a length and exactly that many
-    //     bytes arrived: localPath then holds the body (a read-only file there is
-    //     replaced). A body without a length is refused, since its end cannot be told
-    //     from a cut connection;
-    //   - the server announced a length of 0: localPath is not touched;
-    //   - the host said not to go on (launcher form: the application is quitting): the
-    //     partial body is discarded and localPath is not touched.
-    // Returns 0 on every failure, and localPath is then exactly as it was. A server that
-    // stays silent for StallTimeoutMs() while the request is sent or the body is read is
-    // a failure too; the launcher's form dispatches the host's messages meanwhile. The body is
-    // written to localPath + ".kvlpart" and put in place only at the end; that file never
-    // outlives the call.
+    // Result::stored when the status was 200 or 206, the server announced a length and
+    // exactly that many bytes arrived: localPath then holds the body (a read-only file
+    // there is replaced). A body without a length is refused, since its end cannot be
+    // told from a cut connection.
+    // Result::empty when a successful answer announced a length of 0: localPath is not
+    // touched.
+    // Result::quitting when the host said not to go on (launcher form: the application
+    // is quitting): localPath is not touched.
+    // Result::failed on every failure, and localPath is then exactly as it was. A server
+    // that stays silent for StallTimeoutMs() while the request is sent or the body is
+    // read is a failure too; the launcher's form dispatches the host's messages
+    // meanwhile. The body is written to localPath + ".kvlpart" and put in place only at
+    // the end; that file never outlives the call.
     //
     // Messages, through the report hook: "NotInternetOpen", "NotInternetConnect",
     // "NotOpenRequest", "CreateFile[<localPath>] Fail!". Every other failure is silent.
@@ -73,11 +81,15 @@ public:
     // so that it never passes for this download's; a failure before the answer leaves it
     // to the caller. That saves a move and the look-ups around it per file of a pass.
     enum class Target { replaced, working };
-    int DownloadFile(const std::string& address, const std::string& localPath,
-                     std::uint32_t expectedSize, bool showProgress, Target target = Target::replaced);
-
+    Result Fetch(const std::string& address, const std::string& localPath, std::uint32_t expectedSize,
+                 bool showProgress, Target target = Target::replaced);
     // The bootstrap's form: the same steps and results, with no progress, no message pump
     // and no quit test.
+    Result Fetch(const std::string& address, const std::string& localPath);
+
+    // The same as 1 or 0: 0 for Result::failed, 1 for every other result.
+    int DownloadFile(const std::string& address, const std::string& localPath,
+                     std::uint32_t expectedSize, bool showProgress, Target target = Target::replaced);
     int DownloadFile(const std::string& address, const std::string& localPath);
 
 private:
@@ -95,8 +107,8 @@ private:
     };
 
     CHTTPDown(DownloadHost* host, DownloadReport report) noexcept;
-    int Download(const std::string& address, const std::string& localPath, const Listener& listener,
-                 Target target);
+    Result Download(const std::string& address, const std::string& localPath, const Listener& listener,
+                    Target target);
     // The session and the connection to m_szHost:m_nPort, kept from an earlier download
     // when it left them; false (and reported) when they cannot be had.
     bool OpenSession();

@@ -7,10 +7,6 @@
 
 class DownloadHost {
 public:
-    // How often a wait for the server lets the host look at its queue, and how often the
-    // launcher looks at it at all: a quarter of a display frame.
-    static constexpr unsigned kPumpIntervalMs = 4;
-
     // After every read of a download that shows progress, also after one of 0 bytes:
     // `fileBytes` of the body have arrived so far, of the `expectedSize` that the caller
     // named for the whole file.

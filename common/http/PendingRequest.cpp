@@ -10,6 +10,9 @@ namespace {
 // that a player facing a dead server learns it before giving up on the launcher.
 constexpr DWORD kShippedStallTimeoutMs = 30000;
 constexpr DWORD kShortestStallTimeoutMs = 100;
+// How often a wait for the server asks the host whether to go on: a quarter of a display
+// frame. How often the host then looks at its queue is the host's own pace.
+constexpr DWORD kHostAskIntervalMs = 4;
 }
 
 DWORD StallTimeoutMs()
@@ -82,12 +85,11 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
         const DWORD left = static_cast<DWORD>(deadline - now);
         DWORD woke;
         if (host) {
-            // Only the completion ends the wait early; the host looks at its queue once a
-            // pump interval. Woken by every message that arrived instead (the window
-            // system's own among them), a request's wait would return again and again
-            // under Wine, each return as dear as a look at the queue.
-            woke = ::WaitForSingleObject(completed, left < DownloadHost::kPumpIntervalMs ? left
-                                                                                        : DownloadHost::kPumpIntervalMs);
+            // Only the completion ends the wait early; the host is asked once an interval.
+            // Woken by every message that arrived instead (the window system's own among
+            // them), a request's wait would return again and again under Wine, each return
+            // as dear as a look at the queue.
+            woke = ::WaitForSingleObject(completed, left < kHostAskIntervalMs ? left : kHostAskIntervalMs);
             if (woke == WAIT_TIMEOUT) {
                 if (!host->KeepGoing())
                     return Outcome::quitting;

@@ -11,6 +11,7 @@
 #include "launcher/patch/cycle/PatchCycle.h"
 #include "launcher/patch/cycle/PatchView.h"
 #include "launcher/shell/PacedPanel.h"
+#include "launcher/shell/PumpInterval.h"
 #include "launcher/ui/controls/ImageButton.h"
 #include "launcher/ui/panel/FloatDlg3.h"
 
@@ -108,5 +109,5 @@ private:
     // How often the pump looks at the queue: every 4 ms, a quarter of a display frame.
     // A look is a call into the window system, dearer with the launcher's windows on
     // the screen; nothing the player does needs an answer sooner.
-    Pace m_pumpPace{DownloadHost::kPumpIntervalMs / 1000.0};
+    Pace m_pumpPace{kPumpIntervalMs / 1000.0};
 };

@@ -21,6 +21,7 @@
 #include "framework/system/WinHandles.h"
 #include "framework/window/Pace.h"
 #include "launcher/shell/PacedPanel.h"
+#include "launcher/shell/PumpInterval.h"
 #include "launcher/patch/progress/DownloadProgress.h"
 #include "launcher/ui/controls/CProgressCtrlX.h"
 #include "launcher/ui/controls/CTransparentStatic2.h"
@@ -153,7 +154,7 @@ private:
 
     Screen m_screen{*this};
     PacedPanel m_paced{m_screen};
-    Pace m_pumpPace{DownloadHost::kPumpIntervalMs / 1000.0};
+    Pace m_pumpPace{kPumpIntervalMs / 1000.0};
     std::uint32_t m_nTotalBytes;
     int m_nFilePos = 0;
     int m_nTotalPos = 0;
