@@ -1,81 +1,115 @@
-// Step 3 of the patch cycle: one line of the update list per call.
+#include "launcher/patch/cycle/ListScan.h"
+
 #include <memory>
 
 #include "common/patchinfo/EntryLine.h"
-#include "launcher/patch/compare/FileComparison.h"
+#include "common/patchinfo/InfoLineReader.h"
+#include "common/patchinfo/SectionMarker.h"
 #include "common/paths/FolderOfPath.h"
 #include "common/paths/GameFolderPath.h"
 #include "common/paths/Separators.h"
-#include "common/patchinfo/InfoLineReader.h"
-#include "launcher/patch/cycle/PatchCycle.h"
+#include "launcher/patch/compare/FileComparison.h"
+#include "launcher/patch/compare/MakeFolders.h"
+#include "launcher/patch/cycle/PatchView.h"
 #include "launcher/patch/fetchlist/ScanStatusText.h"
-#include "common/patchinfo/SectionMarker.h"
 
-void PatchCycle::ScanListLine()
+namespace {
+// The list's head lines, before its first section.
+constexpr int kHeadLines = 6;
+}
+
+void ListScan::Begin(bool fullComparison)
+{
+    m_state = State{};
+    m_state.m_bAllFiles = fullComparison;
+}
+
+bool ListScan::Open(const std::string& path)
+{
+    if (!InfoLineReader::Open(m_fileList, path))
+        return false;
+    InfoLineReader::SkipLines(m_fileList, kHeadLines);
+    return true;
+}
+
+void ListScan::End()
+{
+    if (m_state.m_bAllFiles)
+        m_state.m_oldArchives.Finish();
+    // Nothing of the scan outlasts it.
+    Begin(false);
+}
+
+bool ListScan::ScanLine(int localVersion)
 {
     std::string line;
     if (!InfoLineReader::ReadLine(m_fileList, line)) {
         m_fileList.Close();
-        m_nStep = STEP_FINISH;
-        return;
+        return false;
     }
+    return m_state.m_bAllFiles ? ScanAllFilesLine(line) : ScanVersionLine(line, localVersion);
+}
 
-    // Full comparison: only the "[ALLFILES]" section counts, and every line in it is an
-    // entry; a path listed twice is compared twice.
-    if (m_bAllFiles) {
-        if (!m_bInAllFiles) {
-            if (HasAllFilesMarker(line))
-                m_bInAllFiles = true;
-            return;
-        }
-        if (const auto entry = SplitEntryLine(line)) {
-            if (!LeavesGameFolder(entry->localPath))
-                m_oldArchives.Consider(entry->localPath);
-            ConsiderEntry(*entry);
-        }
-        return;
+// Full comparison: only the "[ALLFILES]" section counts, and every line in it is an
+// entry; a path listed twice is compared twice.
+bool ListScan::ScanAllFilesLine(const std::string& line)
+{
+    if (!m_state.m_bInAllFiles) {
+        if (HasAllFilesMarker(line))
+            m_state.m_bInAllFiles = true;
+        return true;
     }
+    if (const auto entry = SplitEntryLine(line)) {
+        if (!LeavesGameFolder(entry->localPath))
+            m_state.m_oldArchives.Consider(entry->localPath);
+        ConsiderEntry(*entry);
+    }
+    return true;
+}
 
-    // Version by version: the sections of versions above the installed one, and
-    // "[NEWFILES]", up to "[ALLFILES]".
+// Version by version: the sections of versions above the installed one, and
+// "[NEWFILES]", up to "[ALLFILES]".
+bool ListScan::ScanVersionLine(const std::string& line, int localVersion)
+{
     if (IsSectionLine(line)) {
         const SectionMarker marker = ReadSectionMarker(line);
         switch (marker.kind) {
         case SectionMarker::AllFiles:
             m_fileList.Close();
-            m_nStep = STEP_FINISH;
-            break;
+            return false;
         case SectionMarker::NewFiles:
-            m_bTakeSection = true;
-            m_bReplaceMode = true;
+            m_state.m_bTakeSection = true;
+            m_state.m_bReplaceMode = true;
             break;
         case SectionMarker::Version:
-            m_bTakeSection = m_nLocalVersion < marker.version;
+            m_state.m_bTakeSection = localVersion < marker.version;
             break;
         }
-        return;
+        return true;
     }
-    if (!m_bTakeSection)
-        return;
+    if (!m_state.m_bTakeSection)
+        return true;
     const auto entry = SplitEntryLine(line);
     if (!entry)
-        return;
+        return true;
 
-    const auto earlier = m_vecFiles.FindFirst(entry->localPath);
-    if (m_bReplaceMode) {
+    UpdateFileList& files = m_found.m_vecFiles;
+    const auto earlier = files.FindFirst(entry->localPath);
+    if (m_state.m_bReplaceMode) {
         // A new file replaces what an earlier section listed under its path.
-        if (earlier != m_vecFiles.end()) {
-            --m_nFileCount;
-            m_nTotalBytes -= (*earlier)->m_nDownloadSize;
-            m_vecFiles.Erase(earlier);
+        if (earlier != files.end()) {
+            --m_found.m_nFileCount;
+            m_found.m_nTotalBytes -= (*earlier)->m_nDownloadSize;
+            files.Erase(earlier);
         }
-    } else if (earlier != m_vecFiles.end()) {
-        return;  // the first version that lists a path wins
+    } else if (earlier != files.end()) {
+        return true;  // the first version that lists a path wins
     }
     ConsiderEntry(*entry);
+    return true;
 }
 
-void PatchCycle::ConsiderEntry(const EntryLine& entry)
+void ListScan::ConsiderEntry(const EntryLine& entry)
 {
     if (LeavesGameFolder(entry.localPath))
         return;
@@ -86,17 +120,17 @@ void PatchCycle::ConsiderEntry(const EntryLine& entry)
     AddEntry(entry, local == LocalCopy::absent);
 }
 
-void PatchCycle::AddEntry(const EntryLine& entry, bool localAbsent)
+void ListScan::AddEntry(const EntryLine& entry, bool localAbsent)
 {
-    ++m_nFileCount;
-    m_nTotalBytes += entry.downloadSize;
+    ++m_found.m_nFileCount;
+    m_found.m_nTotalBytes += entry.downloadSize;
     auto listed = std::make_unique<CUpdateEntry>();
-    listed->m_strUrl = m_strHost + m_strBasePath + WithSeparators(entry.serverPath, '/');
+    listed->m_strUrl = m_strServerFolder + WithSeparators(entry.serverPath, '/');
     listed->m_strLocalPath = entry.localPath;
     listed->m_nFileSize = entry.fileSize;
     listed->m_nDownloadSize = entry.downloadSize;
     listed->m_bLocalAbsent = localAbsent;
-    m_vecFiles.Append(std::move(listed));
+    m_found.m_vecFiles.Append(std::move(listed));
 
     // The folder is made now; whether the file then arrives is the download pass's
     // business, so the entry stays listed either way.

@@ -1,18 +1,15 @@
 #include "launcher/patch/cycle/PatchCycle.h"
 
-#include <windows.h>
-
-#include "launcher/patch/compare/MakeFolders.h"
-#include "launcher/patch/compare/StaleFiles.h"
-#include "framework/system/FileReplace.h"
-#include "launcher/patch/cycle/LocalFiles.h"
-#include "launcher/patch/cycle/WorkJournal.h"
+#include "common/patchinfo/GameFolderNames.h"
 #include "common/patchinfo/InfoFileShape.h"
 #include "common/patchinfo/InfoLineReader.h"
 #include "common/patchinfo/InstalledVersion.h"
 #include "common/patchinfo/KvlVersion.h"
-#include "common/patchinfo/GameFolderNames.h"
 #include "common/patchinfo/VersionFile.h"
+#include "framework/system/FileReplace.h"
+#include "launcher/patch/compare/StaleFiles.h"
+#include "launcher/patch/cycle/LocalFiles.h"
+#include "launcher/patch/cycle/SelfUpdate.h"
 #include "launcher/patch/progress/DownloadProgress.h"
 
 namespace {
@@ -25,14 +22,13 @@ constexpr const char* kNoPatchInfo = "Cannot get the patch information. Press Fi
 }  // namespace
 
 PatchCycle::PatchCycle(PatchView& view)
-    : m_view(view), m_strListTemp(PatchInfo::kFetchedList), m_strVersionTemp(PatchInfo::kFetchedVersion),
-      m_download(m_host, [&view](const std::string& message) { view.ShowMessage(message); })
+    : m_view(view), m_strListTemp(PatchInfo::kFetchedList), m_strVersionTemp(PatchInfo::kFetchedVersion)
 {
 }
 
 void PatchCycle::CycleHost::OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize)
 {
-    ShowDownloadProgress(m_cycle.m_view, {fileBytes, expectedSize, m_cycle.m_nDoneBytes, m_cycle.m_nTotalBytes});
+    m_cycle.m_pass.ShowProgress(fileBytes, expectedSize);
 }
 
 bool PatchCycle::CycleHost::KeepGoing()
@@ -46,30 +42,22 @@ bool PatchCycle::CycleHost::KeepGoing()
 
 void PatchCycle::InitServerStrings(const CycleConfig& config)
 {
-    m_strHost = config.server.host;
     m_strRegKey = config.server.regKey;
-    m_strBasePath = config.server.basePath;
     m_strUrlVersion = config.urlVersion;
     m_strUrlKvlDat = config.urlKvlDat;
     m_strUrlKvlExe = config.urlKvlExe;
     m_strUrlUpdateList = config.urlUpdateList;
-    m_strUrlManifest = config.urlManifest;
-    m_strUrlSignature = config.urlSignature;
-    m_published = PublishedTree(config.publisherKeys);
+    m_fetch.Configure(config);
+    m_scan.Configure(config.server.host + config.server.basePath);
 }
 
 void PatchCycle::ReleasePatchData()
 {
     // A scan cut short still holds the list open, which would keep it from being deleted.
-    m_fileList.Abort();
+    m_scan.Abort();
     DeleteFileAnyway(m_strListTemp);
-    m_vecFiles.clear();
-    m_itCurrent = m_vecFiles.end();
+    m_state.m_found.m_vecFiles.clear();
 }
-
-bool PatchCycle::MakeFolders(const std::string& path) { return ::MakeFolders(path) != FALSE; }
-
-void PatchCycle::RemoveStaleFiles() { ::RemoveStaleFiles(m_strRegKey); }
 
 void PatchCycle::BeginCycle()
 {
@@ -82,13 +70,6 @@ void PatchCycle::BeginRecheck()
     m_bRecheck = true;
     m_nStep = STEP_OPEN_VERSION;
     g_nLastPercent = 0;
-    m_nFileCount = 0;
-    m_nTotalBytes = 0;
-    m_nDoneBytes = 0;
-    // Entries of the last cycle were fetched then; left in the list they would be fetched
-    // again beside the new ones, while the counters no longer include them.
-    m_vecFiles.clear();
-    m_itCurrent = m_vecFiles.end();
     ResetCycleState();
 }
 
@@ -96,10 +77,9 @@ void PatchCycle::ResetCycleState()
 {
     // What a run ended part-way left is not this cycle's.
     m_journal.RemoveLeftovers();
-    m_oldArchives.Reset();
-    m_nOpenFailures = 0;
-    m_bListFetched = false;
-    m_bAwaitsRetry = false;
+    // Entries of the last cycle were fetched then; left in the list they would be fetched
+    // again beside the new ones, while the counters no longer include them.
+    m_state = CycleState{};
 }
 
 void PatchCycle::RunPatchStep(Step step)
@@ -131,25 +111,10 @@ void PatchCycle::RunPatchStep(Step step)
     }
 }
 
-PatchCycle::Fetched PatchCycle::FetchWorkingFile(const std::string& address, const std::string& localName,
-                                                 std::uint32_t expectedSize, const char* failureMessage)
-{
-    DeleteFileAnyway(localName);
-    const int stored = m_download.DownloadFile(address, localName, expectedSize, false);
-    if (m_host.Quitting())
-        return Fetched::quitting;
-    // An answer with nothing in it (a length of 0) stores no file: nothing was fetched.
-    if (!stored || ::GetFileAttributesA(localName.c_str()) == INVALID_FILE_ATTRIBUTES) {
-        m_view.ShowMessage(failureMessage);
-        return Fetched::failed;
-    }
-    return Fetched::stored;
-}
-
 void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
 {
     m_view.ShowMessage(message);
-    if (++m_nOpenFailures < kMaxOpenAttempts) {
+    if (++m_state.m_nOpenFailures < kMaxOpenAttempts) {
         m_nStep = retryStep;
         return;
     }
@@ -168,7 +133,7 @@ void PatchCycle::EndAfterError()
 void PatchCycle::AwaitRetry()
 {
     m_bReady = false;
-    m_bAwaitsRetry = true;
+    m_state.m_bAwaitsRetry = true;
     m_view.OfferRecheck();
 }
 
@@ -176,13 +141,14 @@ void PatchCycle::FetchInfo()
 {
     m_view.SetStatusText("Check Files.. ");
     ResetCycleState();
-    if (!FetchManifest() ||
-        FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Open Version File!") == Fetched::quitting) {
+    if (!m_fetch.FetchManifest() ||
+        m_fetch.FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Open Version File!") ==
+            Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;
     }
     const Fetched kvlDat =
-        FetchPublishedFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize, "Cannot Open KVL.dat File!");
+        m_fetch.FetchPublishedFile(m_strUrlKvlDat, PatchInfo::kFetchedKvlDat, kKvlDatSize, "Cannot Open KVL.dat File!");
 
     m_nLocalVersion = ReadInstalledVersion(PatchInfo::kAppliedList);
 
@@ -192,7 +158,7 @@ void PatchCycle::FetchInfo()
     // the deletion before the fetch, and its version is an earlier run's.
     const bool differs = kvlDat == Fetched::stored && !SameKvlVersion(ReadKvlVersion(PatchInfo::kInstalledKvlDat),
                                                                       ReadKvlVersion(PatchInfo::kFetchedKvlDat));
-    const bool goOn = kvlDat != Fetched::quitting && (!differs || RefreshKvlExe());
+    const bool goOn = kvlDat != Fetched::quitting && (!differs || RefreshKvlExe(m_fetch, m_strUrlKvlExe));
     // Compared, and installed as "KVL.dat" when the program was replaced: the copy has
     // served, and nothing relies on it, for every start fetches it anew.
     DeleteFileAnyway(PatchInfo::kFetchedKvlDat);
@@ -203,10 +169,10 @@ void PatchCycle::OpenVersion()
 {
     // After step 0 the file is fresh; a re-check, and every try after a failed one,
     // fetches it again.
-    if (m_bRecheck || m_nOpenFailures > 0) {
-        if (!FetchManifest() ||
-            FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Download Version File!") ==
-            Fetched::quitting) {
+    if (m_bRecheck || m_state.m_nOpenFailures > 0) {
+        if (!m_fetch.FetchManifest() ||
+            m_fetch.FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize,
+                                       "Cannot Download Version File!") == Fetched::quitting) {
             m_nStep = STEP_STOPPED;
             return;
         }
@@ -219,7 +185,7 @@ void PatchCycle::OpenVersion()
         OnInfoNotOpened("Cannot Open version File!", STEP_OPEN_VERSION);
         return;
     }
-    m_nPublishedVersion = *published;
+    m_state.m_nPublishedVersion = *published;
     m_nStep = STEP_DECIDE;
 }
 
@@ -232,7 +198,7 @@ void PatchCycle::Decide()
         OnInfoNotOpened("Cannot Open version File!", STEP_OPEN_VERSION);
         return;
     }
-    m_nOpenFailures = 0;
+    m_state.m_nOpenFailures = 0;
 
     // In 64 bits, so that no installed version overflows L + 5 or L + 6.
     const std::int64_t installed = m_nLocalVersion;
@@ -250,42 +216,40 @@ void PatchCycle::OpenList(bool fullComparison)
 {
     const Step self = fullComparison ? STEP_OPEN_LIST_FULL : STEP_OPEN_LIST_DELTA;
     // The scan's kind belongs to the step that opens its list.
-    if (fullComparison)
-        m_bAllFiles = true;
-    m_bListFetched = false;
-    if (FetchPublishedFile(m_strUrlUpdateList, m_strListTemp, kUpdateListSize, "Cannot Open Notifymsg File!") ==
-        Fetched::quitting) {
+    m_scan.Begin(fullComparison);
+    m_state.m_bListFetched = false;
+    if (m_fetch.FetchPublishedFile(m_strUrlUpdateList, m_strListTemp, kUpdateListSize,
+                                   "Cannot Open Notifymsg File!") == Fetched::quitting) {
         m_nStep = STEP_STOPPED;
         return;
     }
     // The list must hold what its format promises, and be the list of the version that
     // the version file publishes (the publisher writes both): otherwise the tree is
     // inconsistent, and neither file is recorded.
-    const ListShape shape = CheckUpdateList(m_strListTemp, m_nPublishedVersion);
-    if (shape != ListShape::sound || !InfoLineReader::Open(m_fileList, m_strListTemp)) {
+    const ListShape shape = CheckUpdateList(m_strListTemp, m_state.m_nPublishedVersion);
+    if (shape != ListShape::sound || !m_scan.Open(m_strListTemp)) {
         DeleteFileAnyway(m_strListTemp);
         OnInfoNotOpened(shape == ListShape::otherVersion ? "The update list does not match the version file!"
                                                          : "Cannot Open Update List File!",
                         self);
         return;
     }
-    m_nOpenFailures = 0;
-    m_bListFetched = true;
-    InfoLineReader::SkipLines(m_fileList, 6);
-    if (fullComparison) {
-        m_bInAllFiles = false;
-    } else {
-        m_bTakeSection = false;
-        m_bReplaceMode = false;
-    }
+    m_state.m_nOpenFailures = 0;
+    m_state.m_bListFetched = true;
     m_nStep = STEP_SCAN_LIST;
+}
+
+void PatchCycle::ScanListLine()
+{
+    if (!m_scan.ScanLine(m_nLocalVersion))
+        m_nStep = STEP_FINISH;
 }
 
 void PatchCycle::Finish()
 {
-    if (m_bAllFiles)
-        m_oldArchives.Finish();
-    if (m_vecFiles.empty() || m_nTotalBytes == 0) {
+    m_scan.End();
+    const FoundFiles& found = m_state.m_found;
+    if (found.m_vecFiles.empty() || found.m_nTotalBytes == 0) {
         m_view.SetStatusText("Start Game");
         m_view.SetFileProgress(100);
         m_view.SetTotalProgress(100);
@@ -294,13 +258,16 @@ void PatchCycle::Finish()
         m_bReady = true;
         m_view.EnableCommands(true);
         InstallFetchedInfo();
-        RemoveStaleFiles();
-        ClearCycleFlags();
+        EndFinishedCycle();
     } else {
         m_view.SetFileProgress(0);
         m_view.SetTotalProgress(0);
         m_view.SetPercentText("  0%");
-        ApplyUpdates();
+        const ApplyPass::Outcome pass = m_pass.Run(m_state.m_found.m_vecFiles, found.m_nTotalBytes);
+        if (pass.stopped)
+            AwaitRetry();
+        else
+            EndApplyPass(pass);
     }
     m_nStep = STEP_STOPPED;
 }
@@ -310,15 +277,44 @@ void PatchCycle::InstallFetchedInfo()
     CopyOverFile(m_strVersionTemp, PatchInfo::kAppliedVersion);
     DeleteFileAnyway(m_strVersionTemp);
     // A "temp.dat" that this cycle did not fetch is no published list of this cycle.
-    if (m_bListFetched) {
+    if (m_state.m_bListFetched) {
         CopyOverFile(m_strListTemp, PatchInfo::kAppliedList);
         DeleteFileAnyway(m_strListTemp);
     }
 }
 
-void PatchCycle::ClearCycleFlags()
+void PatchCycle::EndApplyPass(const ApplyPass::Outcome& pass)
 {
+    // Every working file of the pass is gone, or goes now.
+    if (pass.workingFilesGone && !pass.quitting)
+        m_journal.RemoveLeftoversOfACleanPass();
+    else
+        m_journal.RemoveLeftovers();
+    if (pass.quitting || pass.incomplete) {
+        // The applied version file and list stay the old ones: after a quit the files
+        // were not all handled, after a failed file one of them is not in place.
+        DeleteFileAnyway(m_strVersionTemp);
+        DeleteFileAnyway(m_strListTemp);
+    } else {
+        InstallFetchedInfo();
+    }
+    m_view.SetStatusText(pass.incomplete ? ApplyPass::kIncomplete : "Download Complete!");
+    if (pass.incomplete && !pass.quitting) {
+        // A listed file is not in place: the game must not start on this folder.
+        AwaitRetry();
+    } else {
+        m_bReady = true;
+        m_view.EnableCommands(true);
+    }
+    EndFinishedCycle();
+    m_view.SetFileProgress(100);
+    m_view.SetTotalProgress(100);
+    m_view.SetPercentText("100%");
+    m_view.ShowPercent(false);
+}
+
+void PatchCycle::EndFinishedCycle()
+{
+    RemoveStaleFiles(m_strRegKey);
     m_bRecheck = false;
-    m_bAllFiles = false;
-    m_bInAllFiles = false;
 }

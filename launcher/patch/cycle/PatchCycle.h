@@ -1,7 +1,9 @@
-// The launcher's patch cycle: its state (the list of files to fetch, the counters, the
-// step of the state machine and its flags, the server addresses) and the state machine
-// itself, RunPatchStep. The main window owns one and supplies the view: the panel's
-// display operations, the message boxes and the message pump.
+// The launcher's patch cycle: the state machine, RunPatchStep, with its configuration
+// and its view. Each phase keeps its own state: the fetches of published files
+// (PublishedFetch), the update list's scan (ListScan) and the download-and-apply pass
+// (ApplyPass); what lasts one cycle is reset as a whole when the cycle starts. The main
+// window owns one and supplies the view: the panel's display operations, the message
+// boxes and the message pump.
 //
 // A cycle runs 0 -> 1 -> 2, then 4 directly, or 5 or 6 -> 3 (once per line of the
 // update list) -> 4, and stops at -1. The first timer tick starts at 0 (BeginCycle), a
@@ -12,18 +14,15 @@
 #include <cstdint>
 #include <string>
 
-#include "common/http/CHTTPDown.h"
 #include "common/http/DownloadHost.h"
-#include "common/signed/PublishedTree.h"
 #include "framework/system/CStdioFile.h"
+#include "launcher/patch/cycle/ApplyPass.h"
 #include "launcher/patch/cycle/CycleConfig.h"
+#include "launcher/patch/cycle/FoundFiles.h"
+#include "launcher/patch/cycle/ListScan.h"
 #include "launcher/patch/cycle/PatchView.h"
-#include "launcher/patch/cycle/OldArchiveSweep.h"
+#include "launcher/patch/cycle/PublishedFetch.h"
 #include "launcher/patch/cycle/WorkJournal.h"
-#include "launcher/patch/fetchlist/CUpdateEntry.h"
-#include "launcher/patch/fetchlist/UpdateFileList.h"
-
-struct EntryLine;
 
 class PatchCycle {
 public:
@@ -70,7 +69,7 @@ public:
     // file or the update list did not open after kMaxOpenAttempts tries, a download
     // failed, or a file of the pass could not be put in place. Nothing runs, the cycle is
     // not ready, and a re-check is what the player is asked for.
-    bool AwaitsRetry() const noexcept { return m_bAwaitsRetry; }
+    bool AwaitsRetry() const noexcept { return m_state.m_bAwaitsRetry; }
 
     // Deletes the fetched update list "temp.dat" and every entry of m_vecFiles.
     void ReleasePatchData();
@@ -80,32 +79,29 @@ public:
     void EndAfterError();
 
     // What the cycle found so far, for the component tests and benchmarks.
-    const UpdateFileList& Files() const noexcept { return m_vecFiles; }
-    std::uint32_t FileCount() const noexcept { return m_nFileCount; }
-    std::uint32_t TotalBytes() const noexcept { return m_nTotalBytes; }
+    const UpdateFileList& Files() const noexcept { return m_state.m_found.m_vecFiles; }
+    std::uint32_t FileCount() const noexcept { return m_state.m_found.m_nFileCount; }
+    std::uint32_t TotalBytes() const noexcept { return m_state.m_found.m_nTotalBytes; }
     int LocalVersion() const noexcept { return m_nLocalVersion; }
     bool Rechecking() const noexcept { return m_bRecheck; }
-    bool FullComparison() const noexcept { return m_bAllFiles; }
-    bool InAllFilesSection() const noexcept { return m_bInAllFiles; }
+    const ListScan& Scan() const noexcept { return m_scan; }
 
 private:
     // What the downloader sees of the cycle: the progress of the pass on the view's panel,
     // and the view's pump. When the pump reports that the application is quitting, the
-    // patch data is released and the cycle remembers it, since the download then still
-    // returns 1.
+    // patch data is released.
     class CycleHost final : public DownloadHost {
     public:
         explicit CycleHost(PatchCycle& cycle) noexcept : m_cycle(cycle) {}
         void OnBytesArrived(std::uint32_t fileBytes, std::uint32_t expectedSize) override;
         bool KeepGoing() override;
-        bool Quitting() const noexcept { return m_bQuitting; }
 
     private:
         PatchCycle& m_cycle;
         bool m_bQuitting = false;
     };
 
-    enum class Fetched { stored, failed, quitting };
+    using Fetched = PublishedFetch::Fetched;
 
     // The steps.
     void FetchInfo();
@@ -114,41 +110,6 @@ private:
     void OpenList(bool fullComparison);
     void ScanListLine();
     void Finish();
-
-    // Step 0's refresh of KVL.exe when KVL.dat and the published one differ. False when
-    // the application began quitting during the fetch.
-    bool RefreshKvlExe();
-    // Step 3 with an entry that the scan takes: compared with the local file, and added
-    // when that differs.
-    void ConsiderEntry(const EntryLine& entry);
-    void AddEntry(const EntryLine& entry, bool localAbsent);
-    // The folder chain for a file about to be fetched; true when `path` names a folder.
-    bool MakeFolders(const std::string& path);
-    // Deletes the files the installed update list declares stale.
-    void RemoveStaleFiles();
-    // Fetches and unpacks every entry of m_vecFiles, then ends the cycle as ready.
-    void ApplyUpdates();
-
-    // Fetches `address` to the working file `localName` without progress. The working
-    // file is deleted first, so that after a failure nothing old or partial is read as
-    // this cycle's. A failure shows `failureMessage`.
-    Fetched FetchWorkingFile(const std::string& address, const std::string& localName, std::uint32_t expectedSize,
-                             const char* failureMessage);
-    // The publisher's signature over the tree (PublishedFiles.cpp); a build without keys
-    // checks nothing. FetchManifest fetches the manifest and its signature and keeps the
-    // manifest when the signature is the publisher's; otherwise it says so, and every
-    // file of the tree then counts as not the publisher's. False when the application
-    // began quitting.
-    bool FetchManifest();
-    // FetchWorkingFile, then the check that the file is the publisher's: one that is not
-    // is deleted, reported, and counts as a failed fetch.
-    Fetched FetchPublishedFile(const std::string& address, const std::string& localName, std::uint32_t expectedSize,
-                               const char* failureMessage);
-    // True when `path` is what the manifest lists for the tree's `name`, or the build has
-    // no keys. Otherwise it tells the player and returns false.
-    bool AcceptPublished(const std::string& name, const std::string& path);
-    // The name of a server address in the published tree: the part below the server folder.
-    std::string TreeName(const std::string& address) const;
 
     // Shows `message` for a version file or update list that did not open, and either
     // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
@@ -161,49 +122,45 @@ private:
     // Ends a successful cycle: the fetched version file and update list become the
     // applied ones. The update list only when this cycle fetched it.
     void InstallFetchedInfo();
-    // The cycle's flags after it ended.
-    void ClearCycleFlags();
     // The finishing steps of the download-and-apply pass. After a quit, or when a file
     // could not be put in place, the fetched version file and list are not applied.
-    void EndApplyPass(bool quitting, bool incomplete, bool workingFilesGone);
+    void EndApplyPass(const ApplyPass::Outcome& pass);
+    // The end of every cycle that finished its steps: stale files go, and the next cycle
+    // is no re-check unless asked for.
+    void EndFinishedCycle();
+
+    // Everything one cycle notes, begun afresh as a whole by ResetCycleState.
+    struct CycleState {
+        FoundFiles m_found;
+        int m_nOpenFailures = 0;               // tries in a row at the current information file
+        std::int32_t m_nPublishedVersion = 0;  // what this cycle's version file announces
+        bool m_bListFetched = false;           // "temp.dat" holds this cycle's update list
+        bool m_bAwaitsRetry = false;
+    };
 
     PatchView& m_view;
     CycleHost m_host{*this};
 
-    UpdateFileList m_vecFiles;
-    UpdateFileList::iterator m_itCurrent = m_vecFiles.end();
-    std::uint32_t m_nTotalBytes = 0;
-    std::uint32_t m_nDoneBytes = 0;
-    std::uint32_t m_nFileCount = 0;
-    bool m_bTakeSection = false;
-    bool m_bReplaceMode = false;
-    bool m_bAllFiles = false;
-    bool m_bInAllFiles = false;
-    bool m_bReady = false;
-    Step m_nStep = STEP_STOPPED;
-    std::string m_strListTemp;
-    std::string m_strVersionTemp;
-    bool m_bRecheck = false;
-    int m_nLocalVersion = 0;
-    CStdioFile m_fileVersion;
-    CStdioFile m_fileList;
-
-    CHTTPDown m_download;
-    WorkJournal m_journal;
-    std::string m_strHost;
+    // The configuration, from InitServerStrings.
     std::string m_strRegKey;
-    std::string m_strBasePath;
     std::string m_strUrlVersion;
     std::string m_strUrlKvlDat;
     std::string m_strUrlKvlExe;
     std::string m_strUrlUpdateList;
-    std::string m_strUrlManifest;
-    std::string m_strUrlSignature;
-    PublishedTree m_published{""};
+    const std::string m_strListTemp;
+    const std::string m_strVersionTemp;
 
-    int m_nOpenFailures = 0;      // tries in a row at the current information file
-    std::int32_t m_nPublishedVersion = 0;  // what this cycle's version file announces
-    OldArchiveSweep m_oldArchives;         // "<file>.zip" left by earlier launchers
-    bool m_bListFetched = false;  // "temp.dat" holds this cycle's update list
-    bool m_bAwaitsRetry = false;
+    // What lasts from cycle to cycle: the step, the installed version read at the run's
+    // first cycle, whether the next cycle is a re-check, and whether the game may start.
+    Step m_nStep = STEP_STOPPED;
+    int m_nLocalVersion = 0;
+    bool m_bRecheck = false;
+    bool m_bReady = false;
+
+    CycleState m_state;
+    CStdioFile m_fileVersion;
+    WorkJournal m_journal;
+    PublishedFetch m_fetch{m_host, m_view};
+    ListScan m_scan{m_view, m_state.m_found};
+    ApplyPass m_pass{m_view, m_fetch, m_journal, m_host};
 };

@@ -1,18 +1,32 @@
-// The patch cycle's side of the publisher's signature: the manifest fetched with the
-// version file, and every fetched information file, program and archive checked against
-// it before the cycle reads or unpacks it. A file that is not the publisher's goes the
-// way of one that did not arrive.
+#include "launcher/patch/cycle/PublishedFetch.h"
+
+#include <utility>
+
+#include "common/patchinfo/GameFolderNames.h"
 #include "common/signed/PublishedNames.h"
 #include "framework/system/FileReplace.h"
-#include "launcher/patch/cycle/PatchCycle.h"
-#include "common/patchinfo/GameFolderNames.h"
+#include "launcher/patch/cycle/CycleConfig.h"
+#include "launcher/patch/cycle/PatchView.h"
 
 namespace {
 // With progress off the expected size only stands in.
 constexpr std::uint32_t kManifestSize = 1;
 }
 
-bool PatchCycle::FetchManifest()
+PublishedFetch::PublishedFetch(DownloadHost& host, PatchView& view)
+    : m_view(view), m_download(host, [&view](const std::string& message) { view.ShowMessage(message); })
+{
+}
+
+void PublishedFetch::Configure(const CycleConfig& config)
+{
+    m_strTreeFolder = config.server.host + config.server.basePath;
+    m_strUrlManifest = config.urlManifest;
+    m_strUrlSignature = config.urlSignature;
+    m_published = PublishedTree(config.publisherKeys);
+}
+
+bool PublishedFetch::FetchManifest()
 {
     if (!m_published.Enabled())
         return true;
@@ -26,8 +40,7 @@ bool PatchCycle::FetchManifest()
         DeleteFileAnyway(localName);
         // A failure needs no message of its own: a manifest that did not come is one
         // whose signature does not hold, and that is said below.
-        m_download.DownloadFile(*address, localName, kManifestSize, false);
-        if (m_host.Quitting()) {
+        if (m_download.Fetch(*address, localName, kManifestSize, false) == CHTTPDown::Result::quitting) {
             quitting = true;
             break;
         }
@@ -43,8 +56,25 @@ bool PatchCycle::FetchManifest()
     return true;
 }
 
-PatchCycle::Fetched PatchCycle::FetchPublishedFile(const std::string& address, const std::string& localName,
-                                                   std::uint32_t expectedSize, const char* failureMessage)
+PublishedFetch::Fetched PublishedFetch::FetchWorkingFile(const std::string& address, const std::string& localName,
+                                                         std::uint32_t expectedSize, const char* failureMessage)
+{
+    DeleteFileAnyway(localName);
+    switch (m_download.Fetch(address, localName, expectedSize, false)) {
+    case CHTTPDown::Result::stored:
+        return Fetched::stored;
+    case CHTTPDown::Result::quitting:
+        return Fetched::quitting;
+    case CHTTPDown::Result::empty:  // an answer with nothing in it stores no file
+    case CHTTPDown::Result::failed:
+        break;
+    }
+    m_view.ShowMessage(failureMessage);
+    return Fetched::failed;
+}
+
+PublishedFetch::Fetched PublishedFetch::FetchPublishedFile(const std::string& address, const std::string& localName,
+                                                           std::uint32_t expectedSize, const char* failureMessage)
 {
     const Fetched fetched = FetchWorkingFile(address, localName, expectedSize, failureMessage);
     if (fetched != Fetched::stored || AcceptPublished(TreeName(address), localName))
@@ -53,7 +83,7 @@ PatchCycle::Fetched PatchCycle::FetchPublishedFile(const std::string& address, c
     return Fetched::failed;
 }
 
-bool PatchCycle::AcceptPublished(const std::string& name, const std::string& path)
+bool PublishedFetch::AcceptPublished(const std::string& name, const std::string& path)
 {
     if (!m_published.Enabled() || m_published.FileMatches(name, path))
         return true;
@@ -63,10 +93,9 @@ bool PatchCycle::AcceptPublished(const std::string& name, const std::string& pat
     return false;
 }
 
-std::string PatchCycle::TreeName(const std::string& address) const
+std::string PublishedFetch::TreeName(const std::string& address) const
 {
-    const std::string folder = m_strHost + m_strBasePath;
-    if (address.compare(0, folder.size(), folder) == 0)
-        return address.substr(folder.size());
+    if (address.compare(0, m_strTreeFolder.size(), m_strTreeFolder) == 0)
+        return address.substr(m_strTreeFolder.size());
     return address;
 }

@@ -1,23 +1,23 @@
-// Step 0's refresh of KVL.exe, the program the player starts, when the published
-// version in "tempKVL.dat" differs from the installed one in "KVL.dat".
+#include "launcher/patch/cycle/SelfUpdate.h"
+
 #include "common/http/VerifyCodeSignature.h"
 #include "framework/system/FileReplace.h"
 #include "launcher/patch/cycle/LocalFiles.h"
-#include "launcher/patch/cycle/PatchCycle.h"
+#include "launcher/patch/cycle/PublishedFetch.h"
 #include "common/patchinfo/GameFolderNames.h"
 
 namespace {
 constexpr std::uint32_t kKvlExeSize = 2944;
 }
 
-bool PatchCycle::RefreshKvlExe()
+bool RefreshKvlExe(PublishedFetch& fetch, const std::string& address)
 {
-    switch (FetchPublishedFile(m_strUrlKvlExe, PatchInfo::kFetchedKvlExe, kKvlExeSize, "Cannot Open TempKVL.exe!")) {
-    case Fetched::quitting:
+    switch (fetch.FetchPublishedFile(address, PatchInfo::kFetchedKvlExe, kKvlExeSize, "Cannot Open TempKVL.exe!")) {
+    case PublishedFetch::Fetched::quitting:
         return false;
-    case Fetched::failed:
+    case PublishedFetch::Fetched::failed:
         return true;
-    case Fetched::stored:
+    case PublishedFetch::Fetched::stored:
         break;
     }
     // The server is reached over plain HTTP: only a program signed by us may become the

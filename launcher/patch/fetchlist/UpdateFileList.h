@@ -22,6 +22,8 @@ public:
     UpdateFileList() = default;
     UpdateFileList(const UpdateFileList&) = delete;
     UpdateFileList& operator=(const UpdateFileList&) = delete;
+    UpdateFileList(UpdateFileList&&) = default;
+    UpdateFileList& operator=(UpdateFileList&&) = default;
 
     iterator begin() noexcept { return m_entries.begin(); }
     iterator end() noexcept { return m_entries.end(); }

@@ -86,8 +86,8 @@ TEST_P(DecideTest, StepsAndState)
     EXPECT_EQ(m_view.percentText, "100%");
     EXPECT_FALSE(m_view.percentShown);
     EXPECT_EQ(m_view.totalBar, 100);
-    EXPECT_FALSE(m_cycle.FullComparison());
-    EXPECT_FALSE(m_cycle.InAllFilesSection());
+    EXPECT_FALSE(m_cycle.Scan().FullComparison());
+    EXPECT_FALSE(m_cycle.Scan().InAllFilesSection());
     EXPECT_EQ(ReadWhole("version.dat"), PublishedVersionFile(c.published));
     const bool scanned = c.published >= c.installed.value_or(0);
     EXPECT_EQ(NginxRequests(listTarget) - listRequests, scanned ? 1 : 0);

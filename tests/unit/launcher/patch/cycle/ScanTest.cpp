@@ -67,7 +67,7 @@ TEST_F(ScanTest, ThreeVersionsAndNewFiles)
     m_cycle.BeginCycle();
     RunSteps(m_cycle, PatchCycle::STEP_SCAN_LIST);
     ASSERT_EQ(m_cycle.CurrentStep(), PatchCycle::STEP_SCAN_LIST);
-    EXPECT_FALSE(m_cycle.FullComparison());
+    EXPECT_FALSE(m_cycle.Scan().FullComparison());
 
     // The byte total after each line: 300 (line 10), 810 (11), 1430 (13), then line 15
     // takes 300 off and brings 310.

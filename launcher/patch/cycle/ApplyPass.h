@@ -1,0 +1,62 @@
+// The download-and-apply pass of the patch cycle's finishing step: every listed file is
+// fetched as an archive beside it, unpacked in place and the archive removed. The cycle
+// then decides what the pass's end means for the fetched information files.
+//
+// No game file is lost on the way. A listed file stays as it is until its archive has
+// arrived whole and its entry has been read to its end with a matching CRC (the unpacking
+// writes beside it first). Windows only.
+#pragma once
+
+#include <cstdint>
+
+#include "launcher/patch/fetchlist/UpdateFileList.h"
+
+class DownloadHost;
+class PatchView;
+class PublishedFetch;
+class WorkJournal;
+
+class ApplyPass {
+public:
+    ApplyPass(PatchView& view, PublishedFetch& fetch, WorkJournal& journal, DownloadHost& host) noexcept
+        : m_view(view), m_fetch(fetch), m_journal(journal), m_host(host)
+    {
+    }
+    ApplyPass(const ApplyPass&) = delete;
+    ApplyPass& operator=(const ApplyPass&) = delete;
+
+    // The status line when a file of the pass could not be put in place.
+    static constexpr char kIncomplete[] = "Download incomplete. Press File Check to try again.";
+
+    struct Outcome {
+        // A download failed or was not the publisher's: the pass stopped there, said so,
+        // and removed its working files; nothing of it is to be applied.
+        bool stopped = false;
+        bool quitting = false;
+        // A file could not be put in place.
+        bool incomplete = false;
+        // Every working file the pass made is known to be gone again.
+        bool workingFilesGone = true;
+    };
+
+    // Fetches and unpacks every entry of `files`, whose archives weigh `totalBytes`.
+    // Framework file errors (CFileException) and ZIP reader errors pass through.
+    Outcome Run(UpdateFileList& files, std::uint32_t totalBytes);
+
+    // The bars while an archive arrives: `fileBytes` of its `expectedSize`.
+    void ShowProgress(std::uint32_t fileBytes, std::uint32_t expectedSize);
+
+private:
+    // Everything one pass notes, begun afresh as a whole.
+    struct State {
+        UpdateFileList::iterator m_itCurrent{};
+        std::uint32_t m_nDoneBytes = 0;
+        std::uint32_t m_nTotalBytes = 0;
+    };
+
+    PatchView& m_view;
+    PublishedFetch& m_fetch;
+    WorkJournal& m_journal;
+    DownloadHost& m_host;
+    State m_state;
+};
