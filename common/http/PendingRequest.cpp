@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/http/DownloadHost.h"
+#include "framework/system/AnsweringWait.h"
 
 namespace {
 // 30 s of complete silence: far beyond the pauses of a slow or busy line, short enough
@@ -63,15 +64,6 @@ void CALLBACK PendingRequest::StatusCallback(HINTERNET, DWORD_PTR context, DWORD
     default:
         break;
     }
-}
-
-void PendingRequest::AnswerWithoutInput()
-{
-    MSG msg;
-    // Peeking delivers the messages sent from elsewhere; paint is then taken and drawn.
-    ::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE | PM_QS_SENDMESSAGE);
-    while (::PeekMessageA(&msg, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE))
-        ::DispatchMessageA(&msg);
 }
 
 PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* host)

@@ -50,8 +50,6 @@ public:
 
 private:
     PendingRequest() = default;
-    // Without a host: handles what is sent to the thread's windows and paints them.
-    static void AnswerWithoutInput();
     ~PendingRequest() = default;
 
     ScopedHandle m_completed;

@@ -2,6 +2,7 @@
 
 #include <windows.h>
 
+#include "framework/system/AnsweringWait.h"
 #include "framework/system/CFile.h"
 
 namespace {
@@ -42,6 +43,25 @@ private:
     throw CFileException::FromOsError(static_cast<long>(error), path);
 }
 
+// On Windows a scanner or indexer opens a file that was just written for a moment, and a
+// move of it is refused meanwhile (sharing violation, or access denied while it is being
+// deleted or scanned): the move is tried again for a few hundred milliseconds before the
+// refusal counts. The window keeps answering while it waits.
+constexpr int kMoveRetries = 6;
+constexpr DWORD kMoveRetryPauseMs = 50;
+
+bool MoveOver(const std::string& from, const std::string& to)
+{
+    for (int retry = 0;; ++retry) {
+        if (::MoveFileExA(from.c_str(), to.c_str(), MOVEFILE_REPLACE_EXISTING))
+            return true;
+        const DWORD error = ::GetLastError();
+        if ((error != ERROR_SHARING_VIOLATION && error != ERROR_ACCESS_DENIED) || retry == kMoveRetries)
+            return false;
+        WaitAnswering(kMoveRetryPauseMs);
+    }
+}
+
 } // namespace
 
 void ReplaceFileWith(const std::string& staged, const std::string& target, TargetSeen seen)
@@ -54,14 +74,15 @@ void ReplaceFileWith(const std::string& staged, const std::string& target, Targe
         // A file that a running program holds (the game, a launcher still running) must
         // be found out before anything happens to it: Wine renames over a running
         // program where Windows refuses. Opening for writing, reading shared, is what
-        // such a holder refuses; nothing is written through it.
+        // such a holder refuses; nothing is written through it. A holder found so is the
+        // game or a launcher, which does not let go in a moment: no try again.
         CFileException refused;
         CFile probe;
         if (!probe.Open(target, CFile::modeWrite | CFile::shareDenyWrite, &refused))
             throw refused;
         probe.Abort();
     }
-    if (!::MoveFileExA(staged.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING))
+    if (!MoveOver(staged, target))
         ThrowFor(target, ::GetLastError());
     old.Done();
 }

@@ -2,6 +2,8 @@
 // new file or exactly the old one.
 #include <windows.h>
 
+#include <chrono>
+#include <thread>
 #include <tuple>
 #include <utility>
 
@@ -77,6 +79,63 @@ TEST_F(FileReplaceTest, AHeldTargetStaysExactlyAsItWas)
         }
         DeleteFileAnyway(target);
     }
+}
+
+// Lets go of `handle` after `delay` on a thread of its own, as a scanner that opened a
+// file for a moment does.
+class ShortHold {
+public:
+    ShortHold(HANDLE handle, std::chrono::milliseconds delay)
+        : m_thread([handle, delay] {
+              std::this_thread::sleep_for(delay);
+              ::CloseHandle(handle);
+          })
+    {
+    }
+    ~ShortHold() { m_thread.join(); }
+    ShortHold(const ShortHold&) = delete;
+    ShortHold& operator=(const ShortHold&) = delete;
+
+private:
+    std::thread m_thread;
+};
+
+// A fresh file that something opened for a moment, not sharing its deletion, is put in
+// place once it is let go; a target that a program holds is refused at once, even when
+// the holder would let go a moment later.
+TEST_F(FileReplaceTest, AMomentaryHoldIsWaitedForAHeldTargetIsNot)
+{
+    for (const auto& [targetExists, seen] :
+         {std::pair{false, TargetSeen::unknown}, std::pair{true, TargetSeen::unknown},
+          std::pair{false, TargetSeen::absent}, std::pair{true, TargetSeen::absent}}) {
+        SCOPED_TRACE(testing::Message() << "target exists " << targetExists << ", seen absent "
+                                        << (seen == TargetSeen::absent));
+        const std::string target = Path("fresh.dat");
+        DeleteFileAnyway(target);
+        if (targetExists)
+            Write("fresh.dat", "old");
+        const std::string staged = Write("fresh.dat.new", "new");
+        {
+            const HANDLE scanner = ::CreateFileA(staged.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                                 nullptr, OPEN_EXISTING, 0, nullptr);
+            ASSERT_NE(scanner, INVALID_HANDLE_VALUE);
+            ShortHold hold(scanner, std::chrono::milliseconds(150));
+            EXPECT_NO_THROW(ReplaceFileWith(staged, target, seen));
+        }
+        EXPECT_EQ(Content("fresh.dat"), "new");
+        EXPECT_EQ(::GetFileAttributesA(staged.c_str()), INVALID_FILE_ATTRIBUTES);
+    }
+
+    const std::string target = Write("running.dat", "old");
+    const std::string staged = Write("running.dat.new", "new");
+    {
+        const HANDLE program =
+            ::CreateFileA(target.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr);
+        ASSERT_NE(program, INVALID_HANDLE_VALUE);
+        ShortHold hold(program, std::chrono::milliseconds(150));
+        EXPECT_THROW(ReplaceFileWith(staged, target), CFileException);
+    }
+    EXPECT_EQ(Content("running.dat"), "old");
 }
 
 TEST_F(FileReplaceTest, DeleteFileAnyway)
