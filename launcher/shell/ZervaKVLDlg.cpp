@@ -76,9 +76,10 @@ bool CZervaKVLDlg::PumpWaitingMessages()
     MSG msg;
     while (::PeekMessageA(&msg, nullptr, 0, 0, PM_NOREMOVE)) {
         if (!AfxPumpMessage()) {
-            // The quit request belongs to the modal loop too: post it again for it.
+            // The quit request belongs to the modal loop too: post it again for it, with
+            // the exit code it came with.
             m_bQuitSeen = true;
-            ::PostQuitMessage(0);
+            ::PostQuitMessage(AfxGetQuitCode());
             return false;
         }
     }
@@ -180,6 +181,9 @@ bool CZervaKVLDlg::OnTimer(UINT_PTR id)
 {
     if (m_paced.OnTimer(id))
         return true;
+    // Only the start timer starts a cycle; a tick of any other is not ours to act on.
+    if (id != kStartTimer)
+        return false;
     // One-shot: the first tick starts the only timer-driven cycle of the run.
     KillTimer(id);
     m_cycle.BeginCycle();

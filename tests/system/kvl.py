@@ -99,6 +99,7 @@ WINEPREFIX = Path(os.environ.get("KVL_WINEPREFIX", BUILD_WIN / "wineprefix"))
 
 # Messages and identifiers for post(), command() and sysmenu().
 WM_CLOSE = 0x0010
+WM_QUIT = 0x0012
 WM_COMMAND = 0x0111
 WM_SYSCOMMAND = 0x0112
 WM_TIMER = 0x0113

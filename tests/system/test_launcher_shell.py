@@ -1,6 +1,7 @@
 """The launcher's main window under Wine: it opens with its panel, its system menu opens
 the Korean About box, it ends with exit code 0 however the player quits, also in the middle
-of a patch cycle, and its one-shot timer starts exactly one cycle."""
+of a patch cycle, a quit request keeps its exit code wherever it arrives, and only its
+one-shot start timer starts a cycle, exactly one."""
 
 import sys
 import time
@@ -8,7 +9,7 @@ import time
 import pytest
 
 import kvl
-from kvl import MAIN_CLOSE, PANEL_STATUS, WM_CLOSE
+from kvl import MAIN_CLOSE, PANEL_STATUS, WM_CLOSE, WM_QUIT, WM_TIMER
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 import patchtree  # noqa: E402
@@ -64,22 +65,35 @@ def test_quitting_ends_the_process_with_exit_code_0(driver, launcher, published,
     assert driver.wait_exit(15) == 0
 
 
-@pytest.mark.parametrize("how", ["WM_CLOSE", "close button"])
-def test_quitting_during_a_stalled_download_ends_the_process(driver, launcher, patch_faults, how):
-    # The version file trickles in (a read of 1024 bytes takes about 80 ms, the whole file
-    # half a minute), so the cycle sits in its download loop, dispatching messages
-    # between reads, when the quit arrives.
-    server = patch_faults
+def start_stalled_cycle(driver, launcher, server):
+    """The launcher in the middle of its first cycle: the version file trickles in (a read
+    of 1024 bytes takes about 80 ms, the whole file half a minute), so the cycle sits in
+    its download loop, dispatching messages between reads. Returns the main window."""
     server.route(f"/{patchtree.BASE}/Patchinfo/Version.dat", body=b"x" * 400_000, drip=(256, 0.02))
     driver.start(launcher, command_line="ZervaKVL.bin")
     main = main_window(driver)
     kvl.wait_until(lambda: server.requests, 15, "the cycle to ask for the version file")
     time.sleep(0.5)
+    return main
+
+
+@pytest.mark.parametrize("how", ["WM_CLOSE", "close button"])
+def test_quitting_during_a_stalled_download_ends_the_process(driver, launcher, patch_faults, how):
+    main = start_stalled_cycle(driver, launcher, patch_faults)
     if how == "WM_CLOSE":
         driver.post(main.hwnd, WM_CLOSE, 0, 0)
     else:
         driver.command(main.hwnd, MAIN_CLOSE)
     assert driver.wait_exit(15) == 0
+    assert driver.box_texts() == []
+
+
+def test_a_quit_request_during_a_cycle_keeps_its_exit_code(driver, launcher, patch_faults):
+    # The cycle's pump takes the request first and must hand it on to the window's own
+    # loop as it came.
+    main = start_stalled_cycle(driver, launcher, patch_faults)
+    driver.post(main.hwnd, WM_QUIT, 7, 0)
+    assert driver.wait_exit(15) == 7
     assert driver.box_texts() == []
 
 
@@ -89,6 +103,20 @@ def test_the_first_tick_starts_exactly_one_cycle(driver, launcher, published):
     kvl.wait_until(lambda: any("Version.dat" in r["request"] for r in published.requests()), 15,
                    "the first cycle")
     # The timer's period is one second: another tick would have started another cycle.
+    time.sleep(3.5)
+    asked = [r["request"] for r in published.requests() if "Version.dat" in r["request"]]
+    assert len(asked) == 1, asked
+
+
+def test_another_timer_starts_no_cycle(driver, launcher, published):
+    # A tick of another timer, before the start timer's and after it: neither starts a
+    # cycle of its own, and the start timer still starts the one cycle.
+    driver.start(launcher, command_line="ZervaKVL.bin")
+    main = main_window(driver)
+    driver.post(main.hwnd, WM_TIMER, 7, 0)
+    kvl.wait_until(lambda: any("Version.dat" in r["request"] for r in published.requests()), 15,
+                   "the first cycle")
+    driver.post(main.hwnd, WM_TIMER, 7, 0)
     time.sleep(3.5)
     asked = [r["request"] for r in published.requests() if "Version.dat" in r["request"]]
     assert len(asked) == 1, asked
