@@ -1,5 +1,5 @@
 // The shared reference corpus: real-world and crafted archives from other projects' tests.
-// Skipped when the corpus is not on this machine.
+// Skipped when the corpus is not on this machine; a CI run fails without it.
 #include <gtest/gtest.h>
 
 #include <cstdio>
@@ -7,6 +7,7 @@
 
 #include "common/zip/CUnzipFile.h"
 #include "common/zip/CZipException.h"
+#include "tests/support/ReferenceCorpus.h"
 #include "tests/unit/common/zip/ZipTestSupport.h"
 
 namespace {
@@ -50,8 +51,7 @@ std::map<std::string, std::vector<TableRow>> CorpusFacts()
 TEST(Corpus, ReaderAgreesWithTheRecordedFacts)
 {
     const auto archives = CorpusFacts();
-    if (archives.empty())
-        GTEST_SKIP() << "no reference corpus on this machine";
+    KVL_NEED_CORPUS(!archives.empty(), "the reference corpus");
     for (const auto& [archive, entries] : archives) {
         SCOPED_TRACE(archive);
         if (entries.front().at("sameBase") != "1")
@@ -145,8 +145,7 @@ std::string WalkOutcome(const std::string& path)
 // themselves: the expectations come from this reader's rules, noted beside each.
 TEST(Corpus, OutcomesOfThisReadersRules)
 {
-    if (CorpusPath("").empty())
-        GTEST_SKIP() << "no reference corpus on this machine";
+    KVL_NEED_CORPUS(!CorpusPath("").empty(), "the reference corpus");
     const struct {
         const char* archive;
         const char* outcome;

@@ -1,12 +1,14 @@
 // The reader against the Paint Shop Pro images of other projects' test suites (the shared
 // corpus and its INDEX.md). None of the sixteen originals is an uncompressed single-layer
-// file of version 4 or later, so each is refused; skipped where the corpus is absent.
+// file of version 4 or later, so each is refused; skipped where the corpus is absent
+// (failed in a CI run).
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
 #include "launcher/ui/skin/PspReader.h"
+#include "tests/support/ReferenceCorpus.h"
 #include "tests/support/TestFiles.h"
 #include "tests/unit/launcher/ui/skin/PixelSink.h"
 
@@ -49,8 +51,7 @@ class PspCorpus : public ::testing::TestWithParam<CorpusFile> {};
 
 TEST_P(PspCorpus, IsRefused)
 {
-    if (std::string(KVL_PSP_CORPUS).empty())
-        GTEST_SKIP() << "the shared corpus is not on this machine";
+    KVL_NEED_CORPUS(!std::string(KVL_PSP_CORPUS).empty(), "the shared corpus");
     const CorpusFile& file = GetParam();
     const std::string path = std::string(KVL_PSP_CORPUS) + "/" + file.path;
     ASSERT_TRUE(Exists(path)) << path;
