@@ -412,6 +412,42 @@ TEST_F(DownloadTest, StagedFileLeftByAnEarlierRunIsReplaced)
 
 // --- the launcher's form --------------------------------------------------------------
 
+// What the download did, told apart, and the same as 1 or 0: only a failure is 0.
+TEST_F(DownloadTest, TheResultSaysWhatHappened)
+{
+    using Result = CHTTPDown::Result;
+    const struct {
+        const char* route;
+        int quitAtPump;
+        Result result;
+        int stored;
+    } cases[] = {
+        {"/ok.dat", 0, Result::stored, 1},
+        {"/partial.dat", 0, Result::stored, 1},
+        {"/empty.dat", 0, Result::empty, 1},
+        {"/missing-empty.dat", 0, Result::failed, 0},
+        {"/missing.dat", 0, Result::failed, 0},
+        {"/short.dat", 0, Result::failed, 0},
+        {"/drip.dat", 2, Result::quitting, 1},
+        {"/stall-head.dat", 3, Result::quitting, 1},
+        {"/auth.dat", 1, Result::quitting, 1},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.route);
+        for (const bool asInt : {false, true}) {
+            RecordingHost host;
+            host.quitAtPump = c.quitAtPump;
+            CHTTPDown down(host, Recorder());
+            if (asInt)
+                EXPECT_EQ(down.DownloadFile(Fault(c.route), m_target, 5000, false), c.stored);
+            else
+                EXPECT_EQ(down.Fetch(Fault(c.route), m_target, 5000, false), c.result);
+            EXPECT_EQ(Exists(m_target), c.result == Result::stored);
+            ::DeleteFileA(m_target.c_str());
+        }
+    }
+}
+
 TEST_F(DownloadTest, QuittingDuringTheBodyReturns1AndDiscardsWhatArrived)
 {
     for (const bool existed : {true, false}) {
@@ -467,10 +503,11 @@ TEST_F(DownloadTest, CredentialRequestsAreDrainedWhilePumpingThenFail)
         EXPECT_EQ(down.DownloadFile(Fault(route), m_target, 5000, false), 0);
         EXPECT_GT(pumping.pumps, 0);
 
+        // A quit ends the draining, and the download says so rather than that it failed.
         RecordingHost quitting;
         quitting.quitAtPump = 1;
         CHTTPDown quitDown(quitting, Recorder());
-        EXPECT_EQ(quitDown.DownloadFile(Fault(route), m_target, 5000, false), 0);
+        EXPECT_EQ(quitDown.Fetch(Fault(route), m_target, 5000, false), CHTTPDown::Result::quitting);
         EXPECT_EQ(quitting.pumps, 1);
         ExpectTargetUntouched(false);
     }
