@@ -1,6 +1,6 @@
 // What a patch cycle's list scan found and its download-and-apply pass fetches: the
 // files whose local copy differs from the listed one, with their count and the bytes
-// their archives weigh. Windows only.
+// their archives weigh.
 #pragma once
 
 #include <cstdint>
