@@ -11,7 +11,7 @@ packages=(
   xvfb xcompmgr imagemagick xdotool x11-utils
   python3 python3-pytest python3-matplotlib
   nginx-light osslsigncode openssl libssl-dev
-  clang libclang-rt-14-dev zlib1g-dev
+  clang libclang-rt-14-dev zlib1g-dev libzstd-dev
   zip unzip libarchive-tools p7zip-full
   fonts-nanum fonts-dejavu-core curl
   locales
@@ -39,3 +39,6 @@ if [ "$need_arch" = 1 ] || [ ${#missing[@]} -gt 0 ]; then
   apt-get update -qq
   apt-get install -y -qq --no-install-recommends "${missing[@]}" >/dev/null
 fi
+
+# zstd for the Windows programs, built from the source of the version just installed.
+bash "$(dirname "$0")/mingw_zstd.sh"

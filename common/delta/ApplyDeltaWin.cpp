@@ -1,0 +1,191 @@
+#include "common/delta/ApplyDelta.h"
+
+#include <windows.h>
+
+#include <algorithm>
+#include <optional>
+#include <vector>
+
+#include "common/delta/DeltaDecoder.h"
+#include "common/delta/DeltaLimits.h"
+#include "common/delta/MappedView.h"
+#include "common/signed/Sha256.h"
+#include "framework/system/CFileException.h"
+#include "framework/system/FileReplace.h"
+#include "framework/system/FileTime.h"
+#include "framework/system/WinHandles.h"
+
+namespace {
+
+constexpr DWORD kPiece = 1u << 20;
+
+// The new contents beside the target: deleted on every way out but the move into place.
+class ResultFile {
+public:
+    explicit ResultFile(std::string path) : m_path(std::move(path)) {}
+    ~ResultFile()
+    {
+        m_view.Reset();
+        m_file.Reset();
+        if (!m_placed)
+            DeleteFileAnyway(m_path);
+    }
+    ResultFile(const ResultFile&) = delete;
+    ResultFile& operator=(const ResultFile&) = delete;
+
+    // Creates it with room for `size` bytes, mapped for writing when there are any.
+    DeltaOutcome Create(std::uint64_t size)
+    {
+        constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
+        m_file.Reset(::CreateFileA(m_path.c_str(), kAccess, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        if (!m_file) {
+            // One left read-only by an earlier run is not this run's.
+            DeleteFileAnyway(m_path);
+            m_file.Reset(
+                ::CreateFileA(m_path.c_str(), kAccess, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+        }
+        if (!m_file)
+            return DeltaOutcome::fileError;
+        if (size == 0)
+            return DeltaOutcome::written;
+        LARGE_INTEGER end;
+        end.QuadPart = static_cast<LONGLONG>(size);
+        if (!::SetFilePointerEx(m_file.Get(), end, nullptr, FILE_BEGIN) || !::SetEndOfFile(m_file.Get()))
+            return DeltaOutcome::noRoom;
+        m_view = MapWholeFile(m_file.Get(), size, true);
+        return m_view ? DeltaOutcome::written : DeltaOutcome::noRoom;
+    }
+    unsigned char* Room() const noexcept { return static_cast<unsigned char*>(m_view.Get()); }
+
+    // Writes the view back, gives the file its times and closes it. False when the
+    // system reports that the contents may not have reached the file.
+    bool Finish(CTime written)
+    {
+        if (m_view && !::FlushViewOfFile(m_view.Get(), 0))
+            return false;
+        m_view.Reset();
+        const CTime now = CTime::Now();
+        const auto created = ToFileTime(now);
+        const auto modified = ToFileTime(written);
+        if (!created || !modified || !::SetFileTime(m_file.Get(), &*created, &*created, &*modified))
+            return false;
+        return ::CloseHandle(m_file.Release()) != FALSE;
+    }
+
+    // Puts it in place of `target`.
+    DeltaOutcome PlaceAs(const std::string& target)
+    {
+        try {
+            ReplaceFileWith(m_path, target);
+        } catch (const CFileException&) {
+            return DeltaOutcome::fileError;
+        }
+        m_placed = true;
+        return DeltaOutcome::written;
+    }
+
+private:
+    static std::optional<FILETIME> ToFileTime(CTime time)
+    {
+        const auto ticks = FileTimeFromCTime(time);
+        if (!ticks)
+            return std::nullopt;
+        FILETIME converted;
+        converted.dwLowDateTime = static_cast<DWORD>(*ticks);
+        converted.dwHighDateTime = static_cast<DWORD>(*ticks >> 32);
+        return converted;
+    }
+
+    std::string m_path;
+    ScopedHandle m_file;
+    ScopedView m_view;
+    bool m_placed = false;
+};
+
+// Feeds the whole delta file to `decoder`.
+DeltaOutcome Decode(const std::string& deltaPath, DeltaDecoder& decoder, const std::function<bool()>& keepGoing)
+{
+    const ScopedHandle delta(::CreateFileA(deltaPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                           FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!delta)
+        return DeltaOutcome::fileError;
+    std::vector<unsigned char> piece(kPiece);
+    for (;;) {
+        DWORD got = 0;
+        if (!::ReadFile(delta.Get(), piece.data(), kPiece, &got, nullptr))
+            return DeltaOutcome::fileError;
+        if (got == 0)
+            break;
+        if (decoder.Feed(piece.data(), got) == DeltaDecoder::State::damaged)
+            return DeltaOutcome::unusable;
+        if (!keepGoing())
+            return DeltaOutcome::stopped;
+    }
+    // A delta cut short ends before its frame does.
+    return decoder.Current() == DeltaDecoder::State::done ? DeltaOutcome::written : DeltaOutcome::unusable;
+}
+
+DeltaOutcome CheckDigest(const unsigned char* data, std::uint64_t size, const Sha256Digest& expected,
+                         const std::function<bool()>& keepGoing)
+{
+    Sha256 hash;
+    for (std::uint64_t at = 0; at < size;) {
+        const std::uint64_t n = std::min<std::uint64_t>(kPiece, size - at);
+        hash.Add(data + at, static_cast<std::size_t>(n));
+        at += n;
+        if (!keepGoing())
+            return DeltaOutcome::stopped;
+    }
+    const auto digest = hash.Finish();
+    return digest && *digest == expected ? DeltaOutcome::written : DeltaOutcome::unusable;
+}
+
+} // namespace
+
+DeltaOutcome ApplyDelta(const std::string& deltaPath, const DeltaResult& result,
+                        const std::function<bool()>& keepGoing)
+{
+    if (result.size > Delta::kMaxFileBytes)
+        return DeltaOutcome::noRoom;
+    // The old contents stay readable by others (the player may look at them) but no one
+    // may change them while the delta reads them.
+    ScopedHandle old(::CreateFileA(result.path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                   FILE_ATTRIBUTE_NORMAL, nullptr));
+    LARGE_INTEGER oldSize;
+    if (!old || !::GetFileSizeEx(old.Get(), &oldSize))
+        return DeltaOutcome::fileError;
+    const auto fromSize = static_cast<std::uint64_t>(oldSize.QuadPart);
+    if (fromSize > Delta::kMaxFileBytes)
+        return DeltaOutcome::noRoom;
+    const DWORD attributes = ::GetFileAttributesA(result.path.c_str());
+
+    ResultFile staged(result.path + kDeltaResultSuffix);
+    {
+        ScopedView from;
+        if (fromSize > 0) {
+            from = MapWholeFile(old.Get(), fromSize, false);
+            if (!from)
+                return DeltaOutcome::noRoom;
+        }
+        const DeltaOutcome created = staged.Create(result.size);
+        if (created != DeltaOutcome::written)
+            return created;
+        DeltaDecoder decoder(static_cast<const unsigned char*>(from.Get()), static_cast<std::size_t>(fromSize),
+                             staged.Room(), static_cast<std::size_t>(result.size));
+        const DeltaOutcome decoded = Decode(deltaPath, decoder, keepGoing);
+        if (decoded != DeltaOutcome::written)
+            return decoded;
+        const DeltaOutcome checked = CheckDigest(staged.Room(), result.size, result.digest, keepGoing);
+        if (checked != DeltaOutcome::written)
+            return checked;
+    }
+    // The old file must be closed before it is replaced.
+    old.Reset();
+    if (!staged.Finish(result.written))
+        return DeltaOutcome::fileError;
+    // The new contents take the old file's attributes (read-only among them): the delta
+    // changes what the file holds, not how it is installed.
+    if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & ~FILE_ATTRIBUTE_ARCHIVE & ~FILE_ATTRIBUTE_NORMAL) != 0)
+        ::SetFileAttributesA((result.path + kDeltaResultSuffix).c_str(), attributes);
+    return staged.PlaceAs(result.path);
+}
