@@ -8,6 +8,7 @@
 #include "common/paths/FolderOfPath.h"
 #include "common/paths/GameFolderPath.h"
 #include "common/paths/Separators.h"
+#include "common/signed/PublishedTree.h"
 #include "launcher/patch/compare/FileComparison.h"
 #include "launcher/patch/compare/MakeFolders.h"
 #include "launcher/patch/cycle/PatchView.h"
@@ -22,6 +23,15 @@ void ListScan::Begin(bool fullComparison)
 {
     m_state = State{};
     m_state.m_bAllFiles = fullComparison;
+    m_contentCheck.End();
+}
+
+void ListScan::CheckContent(const PublishedTree& tree, const std::string& listPath)
+{
+    if (!m_state.m_bAllFiles || !tree.HoldsManifest())
+        return;
+    m_state.m_pContentTree = &tree;
+    m_contentCheck.Begin(listPath);
 }
 
 bool ListScan::Open(const std::string& path)
@@ -36,6 +46,12 @@ void ListScan::End()
 {
     if (m_state.m_bAllFiles)
         m_state.m_oldArchives.Finish();
+    if (m_contentCheck.Active()) {
+        const auto report = m_contentCheck.UnreadableReport();
+        m_contentCheck.End();
+        if (report)
+            m_view.ShowMessage(*report);
+    }
     // Nothing of the scan outlasts it.
     Begin(false);
 }
@@ -113,8 +129,11 @@ void ListScan::ConsiderEntry(const EntryLine& entry)
 {
     if (LeavesGameFolder(entry.localPath))
         return;
-    m_view.SetStatusText(ScanStatusText(entry.localPath));
-    const LocalCopy local = CompareLocalFile(entry.localPath, entry.serverPath, entry.fileSize, entry.time);
+    if (!m_contentCheck.Active())
+        m_view.SetStatusText(ScanStatusText(entry.localPath));
+    LocalCopy local = CompareLocalFile(entry.localPath, entry.serverPath, entry.fileSize, entry.time);
+    if (local == LocalCopy::current && m_contentCheck.Active())
+        local = CompareContent(entry, local);
     if (local == LocalCopy::current)
         return;
     AddEntry(entry, local == LocalCopy::absent);
@@ -138,4 +157,21 @@ void ListScan::AddEntry(const EntryLine& entry, bool localAbsent)
         if (!MakeFolders(*folder))
             m_view.ShowMessage("Cannot Create Folder [" + *folder + "]!");
     }
+}
+
+LocalCopy ListScan::CompareContent(const EntryLine& entry, LocalCopy bySizeAndTime)
+{
+    const ManifestRecord* listed = m_state.m_pContentTree->Find(WithSeparators(entry.serverPath, '/'));
+    if (!listed)
+        return bySizeAndTime;
+    std::optional<Sha256Digest> digest;
+    switch (m_contentCheck.Compare(entry.localPath, *listed, digest)) {
+    case ContentCheck::Verdict::differs:
+        return LocalCopy::stale;
+    case ContentCheck::Verdict::same:
+    case ContentCheck::Verdict::unreadable:
+    case ContentCheck::Verdict::stopped:
+        break;
+    }
+    return bySizeAndTime;
 }

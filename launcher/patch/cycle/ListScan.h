@@ -7,16 +7,19 @@
 #include <utility>
 
 #include "framework/system/CStdioFile.h"
+#include "launcher/patch/cycle/ContentCheck.h"
 #include "launcher/patch/cycle/FoundFiles.h"
 #include "launcher/patch/cycle/OldArchiveSweep.h"
 
 struct EntryLine;
 class PatchView;
+class PublishedTree;
+enum class LocalCopy;
 
 class ListScan {
 public:
     // Entries go to `found`, folder failures and the status line to `view`.
-    ListScan(PatchView& view, FoundFiles& found) noexcept : m_view(view), m_found(found) {}
+    ListScan(PatchView& view, FoundFiles& found) : m_view(view), m_found(found), m_contentCheck(view) {}
     ListScan(const ListScan&) = delete;
     ListScan& operator=(const ListScan&) = delete;
 
@@ -29,11 +32,17 @@ public:
     // Opens the fetched list at `path` and passes its six head lines. False when it does
     // not open.
     bool Open(const std::string& path);
+    // File Check by content: a full comparison of the list at `listPath`, opened, also
+    // holds every file that passes size and time against the SHA-256 that `tree`'s
+    // manifest lists for it (ContentCheck.h). Nothing without a manifest: File Check is
+    // then the size-and-time comparison alone.
+    void CheckContent(const PublishedTree& tree, const std::string& listPath);
     // Reads one line; false once the scan has reached its end (the list is then closed).
     // A version-by-version scan takes the sections of versions above `localVersion`.
     bool ScanLine(int localVersion);
     // After the last line, also when no list was scanned: a full comparison removes the
-    // archives that earlier launchers left beside listed files. Then the scan is over.
+    // archives that earlier launchers left beside listed files, and a check by content
+    // names the files it could not read. Then the scan is over.
     void End();
     // Lets go of the list at once: a scan cut short must not keep it from being deleted.
     void Abort() noexcept { m_fileList.Abort(); }
@@ -49,16 +58,20 @@ private:
         bool m_bTakeSection = false;  // version by version: the current section is taken
         bool m_bReplaceMode = false;  // "[NEWFILES]": a new entry replaces an earlier one
         OldArchiveSweep m_oldArchives;  // "<file>.zip" left by earlier launchers
+        const PublishedTree* m_pContentTree = nullptr;  // File Check by content against it
     };
     bool ScanAllFilesLine(const std::string& line);
     bool ScanVersionLine(const std::string& line, int localVersion);
     // An entry that the scan takes: compared with the local file, and added when that differs.
     void ConsiderEntry(const EntryLine& entry);
     void AddEntry(const EntryLine& entry, bool localAbsent);
+    // The verdict of the check by content on an entry that size and time found current.
+    LocalCopy CompareContent(const EntryLine& entry, LocalCopy bySizeAndTime);
 
     PatchView& m_view;
     FoundFiles& m_found;
     std::string m_strServerFolder;
     CStdioFile m_fileList;
     State m_state;
+    ContentCheck m_contentCheck;
 };

@@ -236,6 +236,9 @@ void PatchCycle::OpenList(bool fullComparison)
     }
     m_state.m_nOpenFailures = 0;
     m_state.m_bListFetched = true;
+    // The player's File Check also looks at every file's content.
+    if (m_bRecheck)
+        m_scan.CheckContent(m_fetch.Tree(), m_strListTemp);
     m_nStep = STEP_SCAN_LIST;
 }
 
