@@ -1,5 +1,5 @@
 // Applying a fetched delta to a file of the game folder. The new contents are written
-// beside the file and put in its place only when they are whole and have the SHA-256 and
+// beside the file (under PatchInfo::kDeltaResultEnding) and put in its place only when they are whole and have the SHA-256 and
 // size that the publisher's manifest lists: whatever delta arrives, the file ends either
 // as it was or as the publisher's new file. Windows only.
 #pragma once
@@ -10,10 +10,6 @@
 
 #include "common/signed/Sha256Digest.h"
 #include "framework/system/CTime.h"
-
-// The new contents lie beside the file under this ending until they are in place; no
-// game file carries it.
-inline constexpr char kDeltaResultSuffix[] = ".kvldelta";
 
 struct DeltaResult {
     std::string path;         // the file to patch, relative to the game folder

@@ -9,6 +9,7 @@
 #include "common/delta/DeltaDecoder.h"
 #include "common/delta/DeltaLimits.h"
 #include "common/delta/MappedView.h"
+#include "common/patchinfo/GameFolderNames.h"
 #include "common/signed/Sha256.h"
 #include "framework/system/CFileException.h"
 #include "framework/system/FileReplace.h"
@@ -159,7 +160,7 @@ DeltaOutcome ApplyDelta(const std::string& deltaPath, const DeltaResult& result,
         return DeltaOutcome::noRoom;
     const DWORD attributes = ::GetFileAttributesA(result.path.c_str());
 
-    ResultFile staged(result.path + kDeltaResultSuffix);
+    ResultFile staged(result.path + PatchInfo::kDeltaResultEnding);
     {
         ScopedView from;
         if (fromSize > 0) {
@@ -186,6 +187,6 @@ DeltaOutcome ApplyDelta(const std::string& deltaPath, const DeltaResult& result,
     // The new contents take the old file's attributes (read-only among them): the delta
     // changes what the file holds, not how it is installed.
     if (attributes != INVALID_FILE_ATTRIBUTES && (attributes & ~FILE_ATTRIBUTE_ARCHIVE & ~FILE_ATTRIBUTE_NORMAL) != 0)
-        ::SetFileAttributesA((result.path + kDeltaResultSuffix).c_str(), attributes);
+        ::SetFileAttributesA((result.path + PatchInfo::kDeltaResultEnding).c_str(), attributes);
     return staged.PlaceAs(result.path);
 }

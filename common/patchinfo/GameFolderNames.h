@@ -52,13 +52,15 @@ inline constexpr const char* kArchiveEnding = ".kvlzip";         // a fetched ar
 inline constexpr const char* kUnpackEnding = ".kvlunzip";        // an archive's entry being unpacked
 inline constexpr const char* kCopyEnding = ".kvlcopy";           // a copy of a local file being made
 inline constexpr const char* kFetchedEnding = ".kvlnew";         // a launcher file the bootstrap fetched
+inline constexpr const char* kDeltaEnding = ".kvldiff";          // a fetched delta, before it is applied
+inline constexpr const char* kDeltaResultEnding = ".kvldelta";   // a file's new contents made by a delta
 
 // The names above as they stand at the top of the game folder, and the endings.
 inline constexpr std::array kKeptNames = {
     kFetchedVersion, kAppliedVersion, kFetchedList, kAppliedList, kInstalledKvlDat, kFetchedKvlDat,
     kFetchedKvlExe, kKvlExe, kJournal, kLocalManifest, kLocalSignature, kFetchedManifest,
     kFetchedSignature, kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile};
-inline constexpr std::array kWorkingEndings = {kPartEnding, kArchiveEnding, kUnpackEnding, kCopyEnding,
-                                               kFetchedEnding};
+inline constexpr std::array kWorkingEndings = {kPartEnding,    kArchiveEnding, kUnpackEnding,     kCopyEnding,
+                                               kFetchedEnding, kDeltaEnding,   kDeltaResultEnding};
 
 }  // namespace PatchInfo

@@ -11,6 +11,7 @@
 
 #include "common/delta/ApplyDelta.h"
 #include "common/delta/MakeDelta.h"
+#include "common/patchinfo/GameFolderNames.h"
 #include "common/signed/Sha256.h"
 #include "framework/system/CFile.h"
 #include "framework/system/WinHandles.h"
@@ -141,7 +142,7 @@ TEST_F(ApplyDeltaTest, NothingChangesWhenTheDeltaCannotMakeTheListedFile)
             WriteWhole(m_delta, *c.fetched);
         EXPECT_EQ(ApplyDelta(m_delta, Listed(c.listed), kGoOn), c.expected);
         EXPECT_EQ(ReadWhole(m_target), c.local);
-        EXPECT_FALSE(Exists(m_target + kDeltaResultSuffix));
+        EXPECT_FALSE(Exists(m_target + PatchInfo::kDeltaResultEnding));
     }
 }
 
@@ -159,7 +160,7 @@ TEST_F(ApplyDeltaTest, AStopOrAHeldFileLeavesTheFileAsItWas)
         EXPECT_EQ(ApplyDelta(m_delta, Listed(kNew), kGoOn), DeltaOutcome::fileError);
     }
     EXPECT_EQ(ReadWhole(m_target), kOld);
-    EXPECT_FALSE(Exists(m_target + kDeltaResultSuffix));
+    EXPECT_FALSE(Exists(m_target + PatchInfo::kDeltaResultEnding));
 }
 
 } // namespace
