@@ -38,7 +38,7 @@ std::string Header(std::int32_t version)
 
 std::string VersionSection(std::int32_t version)
 {
-    return Line("[" + std::to_string(version) + "]");
+    return Line(std::string("[").append(std::to_string(version)).append("]"));
 }
 
 std::string EntryLine(std::string_view serverPath, std::uint32_t fileSize, std::uint32_t downloadSize,

@@ -1,9 +1,9 @@
 #include "common/signed/PublishedNames.h"
 
+// The messages append to a string rather than add a temporary to a leading literal, which
+// GCC 12 warns of falsely (-Wrestrict).
 std::string NotPublishedMessage(std::string_view name)
 {
-    // Appended rather than added to a leading literal: GCC 12 warns falsely (-Wrestrict)
-    // about a literal put before a temporary string.
     return std::string("\"").append(name).append(
            "\" from the patch server is not the publisher's: it was changed on the way or comes from "
            "another server. It was not used, and no game file was changed.");
@@ -11,7 +11,7 @@ std::string NotPublishedMessage(std::string_view name)
 
 std::string TooLargeManifestMessage(std::string_view name, std::uint64_t limit)
 {
-    return "\"" + std::string(name) + "\" from the patch server is larger than the " + std::to_string(limit >> 20) +
-           " MiB this program reads, so the game files cannot be checked against it. It was not used, and no game "
+    return std::string("\"").append(name).append("\" from the patch server is larger than the ") +
+           std::to_string(limit >> 20) + " MiB this program reads, so the game files cannot be checked against it. It was not used, and no game "
            "file was changed. The patch server needs a smaller tree; please tell the game's support.";
 }

@@ -84,8 +84,9 @@ TEST(DeltaCodec, MakesTheNewFileFromTheOld)
     for (const RoundTrip& c : cases) {
         SCOPED_TRACE(c.name);
         const Bytes delta = Make(c.from, c.to);
-        if (c.maxShare > 0)
+        if (c.maxShare > 0) {
             EXPECT_LE(static_cast<double>(delta.size()), c.maxShare * static_cast<double>(c.to.size()));
+        }
         for (const std::size_t piece : {std::size_t{1} << 20, std::size_t{777}}) {
             const Applied applied = Apply(c.from, delta, c.to.size(), piece);
             EXPECT_EQ(applied.state, DeltaDecoder::State::done);

@@ -52,7 +52,7 @@ protected:
         EXPECT_FALSE(Exists("temp.dat"));
     }
 
-    std::string Fault(const std::string& file) const { return "/" + std::string(GetParam()) + "/" + file; }
+    std::string Fault(const std::string& file) const { return std::string("/").append(GetParam()).append("/").append(file); }
 
     GameFolder m_game;
     RecordingView m_view;

@@ -116,7 +116,7 @@ TEST(LabelLetters, DrawnAsTheStaticControlDrawsThem)
             for (int y = 0; y < kHeight; ++y)
                 for (int x = 0; x < kWidth; ++x)
                     if (ours.picture.At(x, y) != theirs.picture.At(x, y) && differ++ == 0)
-                        first = "(" + std::to_string(x) + ", " + std::to_string(y) + ")";
+                        first = std::string("(").append(std::to_string(x)).append(", ").append(std::to_string(y)).append(")");
             EXPECT_EQ(differ, 0) << styleName << ", \"" << text << "\": pixels differ, the first at " << first;
         }
     }
