@@ -68,20 +68,7 @@ protected:
     {
         return {m_target, content.size(), DigestOf(content), CTime(kListed)};
     }
-    std::vector<std::string> FilesIn() const
-    {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA entry;
-        ScopedFindHandle search(::FindFirstFileA((m_dir + "\\*").c_str(), &entry));
-        if (search) {
-            do {
-                if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                    names.push_back(entry.cFileName);
-            } while (::FindNextFileA(search.Get(), &entry));
-        }
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FilesIn() const { return FileNamesIn(m_dir); }
 
     std::string m_dir;
     std::string m_target;

@@ -35,20 +35,7 @@ protected:
         return path;
     }
     std::string In(const std::string& name) const { return m_dir + "\\" + name; }
-    std::vector<std::string> FilesIn() const
-    {
-        std::vector<std::string> names;
-        WIN32_FIND_DATAA entry;
-        ScopedFindHandle search(::FindFirstFileA((m_dir + "\\*").c_str(), &entry));
-        if (!search)
-            return names;
-        do {
-            if (!(entry.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY))
-                names.push_back(entry.cFileName);
-        } while (::FindNextFileA(search.Get(), &entry));
-        std::sort(names.begin(), names.end());
-        return names;
-    }
+    std::vector<std::string> FilesIn() const { return FileNamesIn(m_dir); }
 
     std::string m_dir;
 };
