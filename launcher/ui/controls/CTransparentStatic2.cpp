@@ -38,7 +38,7 @@ LRESULT CTransparentStatic2::OnSetText(WPARAM wp, LPARAM lp)
     if (stored)
         m_text = lp ? reinterpret_cast<const char*>(lp) : "";
     if (!m_background)
-        CaptureParentBackground();
+        RenderBackground();
     // Straight onto the screen: through a paint message (invalidate, then update) the
     // same drawing costs about ten times as much under Wine.
     ScopedGetDC dc(m_hWnd);
@@ -49,12 +49,21 @@ LRESULT CTransparentStatic2::OnSetText(WPARAM wp, LPARAM lp)
 
 void CTransparentStatic2::OnPaint()
 {
-    // Before the paint begins: the capture may have the parent paint first, and gives
-    // back what the label still had to paint.
-    if (!m_background)
-        CaptureParentBackground();
+    // The system asks for a paint when the label shows, moves or was covered: moments at
+    // which what lies under it may have changed.
+    RenderBackground();
     ScopedPaintDC paint(m_hWnd);
     Draw(paint.Get());
+}
+
+void CTransparentStatic2::RenewBackground()
+{
+    if (!m_hWnd || !IsWindowVisible())
+        return;
+    RenderBackground();
+    ScopedGetDC dc(m_hWnd);
+    if (dc.Get())
+        Draw(dc.Get());
 }
 
 void CTransparentStatic2::Draw(HDC dc)
@@ -87,33 +96,44 @@ void CTransparentStatic2::DrawLetters(HDC dc, RECT client)
     ::RestoreDC(dc, savedState);
 }
 
-void CTransparentStatic2::CaptureParentBackground()
+void CTransparentStatic2::RenderBackground()
 {
     HWND parent = ::GetParent(m_hWnd);
-    RECT inParent{};
-    GetWindowRect(&inParent);
-    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&inParent), 2);
-    const int width = inParent.right - inParent.left;
-    const int height = inParent.bottom - inParent.top;
-    PaintWhatLiesUnder(inParent);
-
-    ScopedGetDC parentDC(parent);
-    if (parentDC.Get() && m_background.Make(parentDC.Get(), SIZE{width, height}))
-        ::BitBlt(m_background.Dc(), 0, 0, width, height, parentDC.Get(), inParent.left, inParent.top, SRCCOPY);
+    RECT area{};
+    GetWindowRect(&area);
+    ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&area), 2);
+    ScopedGetDC labelDC(m_hWnd);
+    if (!labelDC.Get() || !m_background.Make(labelDC.Get(), SIZE{area.right - area.left, area.bottom - area.top}))
+        return;
+    PaintParentUnder(m_background.Dc(), parent, area);
 }
 
-// What the parent shows under the label may not be painted yet (the first paint can come
-// before the parent's first paint), and the copy would then keep whatever the screen
-// held there. So the parent and its other children paint that area first; the label
-// itself stays out of it, and what it had still to paint is given back afterwards.
-void CTransparentStatic2::PaintWhatLiesUnder(const RECT& inParent)
+// What lies under the label comes from the parent and its other children drawing
+// themselves into the label's picture, never from the screen: a copy of the screen holds
+// whatever was there when it was taken, which is something else while the window is
+// still on its way to its place, covered, or drawn by a compositing manager.
+void CTransparentStatic2::PaintParentUnder(HDC dc, HWND parent, const RECT& area)
 {
-    HWND parent = ::GetParent(m_hWnd);
-    ScopedRegion pending(::CreateRectRgn(0, 0, 0, 0));
-    const bool hadPending = pending && ::GetUpdateRgn(m_hWnd, pending.Get(), FALSE) > NULLREGION;
-    ::RedrawWindow(parent, &inParent, nullptr, RDW_INVALIDATE | RDW_ERASE | RDW_ALLCHILDREN);
-    ::ValidateRect(m_hWnd, nullptr);
-    ::RedrawWindow(parent, nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
-    if (hadPending)
-        ::InvalidateRgn(m_hWnd, pending.Get(), FALSE);
+    const int saved = ::SaveDC(dc);
+    ::SetViewportOrgEx(dc, -area.left, -area.top, nullptr);
+    ::SendMessageA(parent, WM_ERASEBKGND, reinterpret_cast<WPARAM>(dc), 0);
+    // Siblings that do not clip each other show in the order they paint, the first in Z
+    // order first, so a later one lies over an earlier one. Labels paint over what lies
+    // under them and hold nothing of it.
+    for (HWND child = ::GetWindow(parent, GW_CHILD); child; child = ::GetWindow(child, GW_HWNDNEXT)) {
+        if (child == m_hWnd || !::IsWindowVisible(child) || (::GetWindowLongPtrA(child, GWL_EXSTYLE) & WS_EX_TRANSPARENT))
+            continue;
+        RECT place{};
+        ::GetWindowRect(child, &place);
+        ::MapWindowPoints(nullptr, parent, reinterpret_cast<POINT*>(&place), 2);
+        RECT overlap{};
+        if (!::IntersectRect(&overlap, &place, &area))
+            continue;
+        const int beforeChild = ::SaveDC(dc);
+        ::SetViewportOrgEx(dc, place.left - area.left, place.top - area.top, nullptr);
+        ::IntersectClipRect(dc, 0, 0, place.right - place.left, place.bottom - place.top);
+        ::SendMessageA(child, WM_PRINTCLIENT, reinterpret_cast<WPARAM>(dc), PRF_CLIENT | PRF_ERASEBKGND);
+        ::RestoreDC(dc, beforeChild);
+    }
+    ::RestoreDC(dc, saved);
 }

@@ -1,7 +1,7 @@
-// A text label without a background of its own, for text over a picture. Its first paint
-// keeps a copy of the parent's pixels under it; every paint puts that copy down and draws
-// the letters over it as the static control lays them out, so a new text never shows the
-// old one through it. A text change draws the label at once, before the call returns, so
+// A text label without a background of its own, for text over a picture. It keeps a
+// picture of what its parent and the parent's other children draw under it; every paint
+// puts that picture down and draws the letters over it as the static control lays them
+// out, so a new text never shows the old one through it. A text change draws the label at once, before the call returns, so
 // text set between pieces of work on the interface thread is on screen while that work
 // goes on.
 #pragma once
@@ -23,6 +23,9 @@ public:
 
     // The text colour; repaints the whole label.
     void SetTextColor(COLORREF colour);
+    // Draws what lies under the label again, and the label over it: for an owner that has
+    // changed the look of a sibling beneath it. A hidden label waits for its next show.
+    void RenewBackground();
 
 protected:
     bool WindowProc(UINT msg, WPARAM wp, LPARAM lp, LRESULT& result) override;
@@ -33,10 +36,12 @@ private:
     // The kept background, then the letters, onto `dc` of the label's client area.
     void Draw(HDC dc);
     void DrawLetters(HDC dc, RECT client);
-    void CaptureParentBackground();
-    void PaintWhatLiesUnder(const RECT& inParent);
+    void RenderBackground();
+    // The parent and its other children draw `area` (in the parent's client coordinates)
+    // into `dc`, whose 0,0 stands for the area's top-left corner.
+    void PaintParentUnder(HDC dc, HWND parent, const RECT& area);
 
-    // The parent's pixels under the label, from its first paint.
+    // What the parent shows under the label, drawn by the parent.
     KeptPicture m_background;
     // The text as last stored, so that a paint need not ask the window for it (under Wine
     // that costs as much as drawing it); read from the window before the first change.

@@ -108,12 +108,21 @@ void FloatDlg3::SetTotalProgress(int percent) { SetBar(m_barTotal, m_nTotalBar, 
 
 void FloatDlg3::EnableCommands(bool enable)
 {
-    m_btnStart.EnableWindow(enable);
+    EnableStart(enable);
     m_btnFileCheck.EnableWindow(enable);
     m_btnOption.EnableWindow(enable);
 }
 
-void FloatDlg3::EnableStart(bool enable) { m_btnStart.EnableWindow(enable); }
+void FloatDlg3::EnableStart(bool enable)
+{
+    if ((::IsWindowEnabled(m_btnStart.GetSafeHwnd()) != FALSE) == enable)
+        return;
+    m_btnStart.EnableWindow(enable);
+    // The ball shows its new picture over the percent figure (the two do not clip each
+    // other); the figure then goes back over it, on the ball as it is now.
+    ::UpdateWindow(m_btnStart.GetSafeHwnd());
+    m_labelPercent.RenewBackground();
+}
 
 BOOL FloatDlg3::OnCommand(UINT id, UINT)
 {
