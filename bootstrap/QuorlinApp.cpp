@@ -5,6 +5,13 @@
 
 #include "bootstrap/GameFolder.h"
 #include "bootstrap/QuorlinDlg.h"
+#include "common/instance/FolderClaim.h"
+#include "common/instance/RunningLauncher.h"
+
+namespace {
+// How long a start beside a running launcher looks for its window.
+constexpr DWORD kFindLauncherMs = 5000;
+}
 
 CQuorlinApp theApp;
 
@@ -18,6 +25,14 @@ BOOL CQuorlinApp::InitInstance()
     // works in the folder it was started in.
     if (!m_lpCmdLine.empty())
         EnterGameFolder(m_strRegKey);
+
+    // While a launcher runs for this folder its files are in use and its cycle may be
+    // writing the game's: nothing is fetched or replaced then, and the player gets the
+    // running launcher in front.
+    if (const DWORD holder = CurrentFolderHolder()) {
+        BringLauncherForward(holder, kFindLauncherMs);
+        return FALSE;
+    }
 
     CQuorlinDlg dlg;
     m_pMainWnd = &dlg;

@@ -3,7 +3,15 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include "common/instance/FolderClaim.h"
+#include "common/instance/RunningLauncher.h"
 #include "launcher/shell/ZervaKVLDlg.h"
+
+namespace {
+// How long a second start looks for the running launcher's window, which a launcher
+// started a moment before may not have shown yet.
+constexpr DWORD kFindLauncherMs = 5000;
+}
 
 CZervaKVLApp theApp;
 
@@ -13,6 +21,14 @@ BOOL CZervaKVLApp::InitInstance()
     ::InitCommonControlsEx(&controls);
     CWinAppEx::InitInstance();
     // The window holds no ActiveX controls, so no control container is set up.
+
+    // One launcher for a game folder: a second one would patch the same files beside the
+    // first. The player who starts it again finds the running one in front instead.
+    const FolderClaim claim = FolderClaim::ClaimCurrentFolder();
+    if (!claim.Held()) {
+        BringLauncherForward(CurrentFolderHolder(), kFindLauncherMs);
+        return FALSE;
+    }
 
     CZervaKVLDlg dlg;
     m_pMainWnd = &dlg;

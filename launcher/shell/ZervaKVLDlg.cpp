@@ -13,6 +13,7 @@
 #include "launcher/shell/WindowDrag.h"
 #include "launcher/ui/skin/LoadSkin.h"
 #include "launcher/shell/PublishedSkin.h"
+#include "common/instance/RunningLauncher.h"
 #include "common/signed/PublishedNames.h"
 #include "common/patchinfo/GameFolderNames.h"
 
@@ -34,6 +35,7 @@ BOOL CZervaKVLDlg::OnInitDialog()
             ::AppendMenuW(menu, MF_STRING, IDM_ABOUTBOX, text);
         }
     }
+    SetWindowText(kLauncherWindowText);
     SendMessage(WM_SETICON, ICON_BIG, reinterpret_cast<LPARAM>(m_hIcon));
     SendMessage(WM_SETICON, ICON_SMALL, reinterpret_cast<LPARAM>(m_hIcon));
 
