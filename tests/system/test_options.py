@@ -1,6 +1,6 @@
 """The options window under Wine: hidden at start, shown by the panel's Option button once
 a patch cycle has ended, with the settings file's values; every choice reaches
-"cfg/mainoption.ini" at once, OK, Cancel and the close box only hide the window, and a
+"cfg/mainoption.ini" at once (its folder made when missing, a failed write told), OK, Cancel and the close box only hide the window, and a
 shown window stays shown while the main window is dragged."""
 
 import configparser
@@ -110,18 +110,35 @@ def test_option_does_nothing_after_a_cycle_that_failed(driver, launcher, setting
     assert not visible(driver, options)
 
 
-def test_without_a_cfg_folder_the_launcher_runs_and_writes_nothing(driver, launcher, game_dir, server):
+def test_without_a_cfg_folder_a_choice_makes_it_and_reaches_the_file(driver, launcher, game_dir, server):
+    # A game installed by the bootstrap alone has no cfg folder.
     (game_dir / "UpdateList.dat").write_bytes(INSTALLED)
     main, panel, options = start(driver, launcher)
     driver.click(panel.hwnd, PANEL_OPTION)
     wait_visible(driver, options, True)
     driver.select(options.hwnd, STANDARD_TIME, 3)
     driver.click(options.hwnd, WINDOW_OFF)
-    kvl.wait_until(lambda: checked(driver, options, WINDOW_OFF), 10, "Off marked")
-    # The choice stays shown; the file cannot be written and is not made.
-    assert driver.combo(options.hwnd, STANDARD_TIME).selected == 3
-    assert not (game_dir / "cfg").exists()
+    path = game_dir / "cfg" / "mainoption.ini"
+    wait_keys(path, "MAIN_OPTION", {"FullScreen": "1"})
+    # The start wrote nothing (it makes no folder: the player chose nothing then).
+    assert keys(path)["PATCHER_OPTION"] == {"LocalTime": "4", "TimeOffset": "2", "FullScreen": "1"}
     assert driver.box_texts() == []
+
+
+def test_a_choice_that_cannot_be_saved_is_told(driver, launcher, game_dir, server):
+    # A file where the folder must go. (A read-only settings file would not do: the tests
+    # run as root, whom Wine lets write it.)
+    (game_dir / "UpdateList.dat").write_bytes(INSTALLED)
+    (game_dir / "cfg").write_bytes(b"not a folder")
+    main, panel, options = start(driver, launcher)
+    # Nothing the player chose was lost at start: no word yet.
+    assert driver.box_texts() == []
+    driver.click(panel.hwnd, PANEL_OPTION)
+    wait_visible(driver, options, True)
+    driver.select(options.hwnd, STANDARD_TIME, 2)
+    [box] = driver.wait_boxes(1, 15)
+    assert box.text.startswith("The setting could not be saved in cfg\\mainoption.ini: "), box.text
+    assert len(box.text) > len("The setting could not be saved in cfg\\mainoption.ini: ")
 
 
 @pytest.mark.parametrize("initial, zone, windowed", [

@@ -1,11 +1,43 @@
 #include "launcher/ui/options/CZervaKVLOptionDlg.h"
 
+#include <windows.h>
+
+#include "framework/window/AfxMessageBox.h"
 #include "launcher/res/resource.h"
 #include "launcher/ui/settings/LauncherSettings.h"
 #include "launcher/ui/settings/StandardTime.h"
 
 namespace {
 constexpr int kEnglishPosition = 0;
+
+// The platform's own words for `error`, without the line end it puts after them.
+std::string ErrorText(unsigned long error)
+{
+    char* text = nullptr;
+    const DWORD length = ::FormatMessageA(FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM |
+                                              FORMAT_MESSAGE_IGNORE_INSERTS,
+                                          nullptr, error, 0, reinterpret_cast<char*>(&text), 0, nullptr);
+    std::string said = length ? std::string(text, length) : "error " + std::to_string(error);
+    if (text)
+        ::LocalFree(text);
+    while (!said.empty() && (said.back() == '\n' || said.back() == '\r' || said.back() == ' '))
+        said.pop_back();
+    return said;
+}
+
+// A player's choice goes to the file, whose folder is made first: a game installed by
+// the bootstrap alone has none, and the profile functions make the file but not its
+// folder. The option shows the choice; when the file did not take it, the game would not
+// see it and the next start would show the old value, so the player is told.
+template <class Write>
+void SaveChoice(ProfileStore& settings, Write write)
+{
+    unsigned long error = settings.MakeFolder();
+    if (!error)
+        error = write();
+    if (error)
+        AfxMessageBox("The setting could not be saved in cfg\\mainoption.ini: " + ErrorText(error));
+}
 }
 
 CZervaKVLOptionDlg::CZervaKVLOptionDlg(ProfileStore& settings) : CDialog(IDD_OPTIONS), m_settings(settings) {}
@@ -91,7 +123,7 @@ void CZervaKVLOptionDlg::OnLanguageChanged()
         return;
     localId = kLocalIdEnglish;
     m_cmbLanguage.SetCurSel(kEnglishPosition);
-    WriteLocalId(m_settings);
+    SaveChoice(m_settings, [this] { return WriteLocalId(m_settings); });
 }
 
 void CZervaKVLOptionDlg::OnStandardTimeChanged()
@@ -100,7 +132,7 @@ void CZervaKVLOptionDlg::OnStandardTimeChanged()
     if (position == CB_ERR)
         return;
     localTime = StandardTimeAt(position).localTime;
-    WriteTimeZone(m_settings, position);
+    SaveChoice(m_settings, [this, position] { return WriteTimeZone(m_settings, position); });
 }
 
 // The buttons are automatic radio buttons: the click has already moved the mark. Only
@@ -109,6 +141,6 @@ void CZervaKVLOptionDlg::OnWindowModeClicked(bool windowOn)
 {
     if (windowOn == (windowed == 1))
         return;
-    WriteWindowMode(m_settings, windowOn);
+    SaveChoice(m_settings, [this, windowOn] { return WriteWindowMode(m_settings, windowOn); });
     windowed = windowOn ? 1 : 0;
 }

@@ -17,10 +17,13 @@ constexpr const char kSupportMovie[] = "SupportMovie";
 // Out of range of both meaningful values: the key is absent.
 constexpr int kNoMainChoice = 999;
 
-void WriteNumber(ProfileStore& file, const char* section, const char* key, int value)
+unsigned long WriteNumber(ProfileStore& file, const char* section, const char* key, int value)
 {
-    file.WriteString(section, key, std::to_string(value).c_str());
+    return file.WriteString(section, key, std::to_string(value).c_str());
 }
+
+// Both keys of a pair are written; the first failure is the one reported.
+unsigned long FirstFailure(unsigned long first, unsigned long second) { return first ? first : second; }
 
 } // namespace
 
@@ -38,20 +41,20 @@ LauncherSettings ReadLauncherSettings(const ProfileStore& file)
     return settings;
 }
 
-void WriteLocalId(ProfileStore& file) { WriteNumber(file, kPatcher, kLocalId, kLocalIdEnglish); }
+unsigned long WriteLocalId(ProfileStore& file) { return WriteNumber(file, kPatcher, kLocalId, kLocalIdEnglish); }
 
-void WriteTimeZone(ProfileStore& file, int position)
+unsigned long WriteTimeZone(ProfileStore& file, int position)
 {
     const StandardTimeRow& row = StandardTimeAt(position);
-    WriteNumber(file, kPatcher, kLocalTime, row.localTime);
-    WriteNumber(file, kPatcher, kTimeOffset, row.timeOffset);
+    const unsigned long first = WriteNumber(file, kPatcher, kLocalTime, row.localTime);
+    return FirstFailure(first, WriteNumber(file, kPatcher, kTimeOffset, row.timeOffset));
 }
 
-void WriteWindowMode(ProfileStore& file, bool windowed)
+unsigned long WriteWindowMode(ProfileStore& file, bool windowed)
 {
     const int fullScreen = windowed ? 0 : 1;
-    WriteNumber(file, kPatcher, kFullScreen, fullScreen);
-    WriteNumber(file, kMain, kFullScreen, fullScreen);
+    const unsigned long first = WriteNumber(file, kPatcher, kFullScreen, fullScreen);
+    return FirstFailure(first, WriteNumber(file, kMain, kFullScreen, fullScreen));
 }
 
 int NormaliseLocalId(ProfileStore& file, int localId)

@@ -23,13 +23,15 @@ struct LauncherSettings {
 // screen and anything else, or none, a window.
 LauncherSettings ReadLauncherSettings(const ProfileStore& file);
 
+// The writes of the player's choices. Each returns 0 when everything was written, else
+// the error of the first write that failed (ProfileStore::WriteString).
 // `LocalID` = 9.
-void WriteLocalId(ProfileStore& file);
+unsigned long WriteLocalId(ProfileStore& file);
 // `LocalTime` then `TimeOffset` of the Standard Time row at `position` (StandardTime.h);
 // a position outside 0 to 4 writes the row of position 0.
-void WriteTimeZone(ProfileStore& file, int position);
+unsigned long WriteTimeZone(ProfileStore& file, int position);
 // Both `FullScreen` keys, `PATCHER_OPTION` first: "0" for a window, "1" for full screen.
-void WriteWindowMode(ProfileStore& file, bool windowed);
+unsigned long WriteWindowMode(ProfileStore& file, bool windowed);
 
 // The start-up normalisation, right after the read, so that after every start the file
 // holds `LocalID` 9 and a `LocalTime` of 1 to 5. Each returns the value now current and

@@ -14,7 +14,8 @@ public:
     explicit PrivateProfile(std::string path) : m_strPath(std::move(path)) {}
 
     int ReadInt(const char* section, const char* key, int defaultValue) const override;
-    void WriteString(const char* section, const char* key, const char* value) override;
+    unsigned long WriteString(const char* section, const char* key, const char* value) override;
+    unsigned long MakeFolder() override;
 
 private:
     std::string m_strPath;

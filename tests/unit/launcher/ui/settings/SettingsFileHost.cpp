@@ -52,15 +52,22 @@ private:
         return static_cast<int>(std::strtol(line->c_str() + equals + 1, nullptr, 10));
     }
 
-    void WriteString(const char* section, const char* key, const char* value) override
+    unsigned long MakeFolder() override
     {
+        m_bFolder = true;
+        return 0;
+    }
+
+    unsigned long WriteString(const char* section, const char* key, const char* value) override
+    {
+        // The platform's "path not found".
         if (!m_bFolder)
-            return;
+            return 3;
         m_bFile = true;
         const std::string line = std::string(key) + "=" + value;
         if (std::string* existing = FindLine(m_sections, section, key)) {
             *existing = line;
-            return;
+            return 0;
         }
         auto found = m_sections.begin();
         while (found != m_sections.end() && ::strcasecmp(found->first.c_str(), section) != 0)
@@ -68,6 +75,7 @@ private:
         if (found == m_sections.end())
             found = m_sections.insert(found, {section, {}});
         found->second.push_back(line);
+        return 0;
     }
 
 
