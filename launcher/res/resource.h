@@ -33,6 +33,7 @@
 #define IDC_TOTAL_BAR 1021
 #define IDC_STATUS 1024
 #define IDC_PERCENT 1025
+#define IDC_RATE 1026
 
 // The options window.
 #define IDC_LANGUAGE 1027

@@ -61,6 +61,8 @@ private:
     void SetPercentText(const std::string& text) override { m_paced.SetPercentText(text); }
     void SetFileProgress(int percent) override { m_paced.SetFileProgress(percent); }
     void SetTotalProgress(int percent) override { m_paced.SetTotalProgress(percent); }
+    // Twice a second at most: it goes to the screen at once.
+    void SetRateText(const std::string& text) override { m_wndPanel.SetRateText(text); }
     void ShowPercent(bool show) override
     {
         m_paced.Flush();

@@ -1,9 +1,11 @@
 """The panel's text lines on the real launcher, as the screen shows them: around their
 letters the status line and the percent figure show the panel's own picture (the
-background, and the Start ball under the figure), at start, during a download, at the end
-and after every drag, with and without a compositing manager."""
+background, and the Start ball under the figure), during a download, at the end and after
+every drag, with and without a compositing manager; the transfer line under the bars
+tells the speed, the bytes left and a time left that comes true."""
 
 import random
+import re
 import shutil
 import subprocess
 import sys
@@ -18,6 +20,7 @@ sys.path.insert(0, str(kvl.ROOT / "tools"))
 import patchtree  # noqa: E402
 
 PANEL_PERCENT = 1025
+PANEL_RATE = 1026
 COMPLETE = "Download Complete!"
 ART = kvl.BUILD_WIN / "launcher" / "shell" / "art"
 STATUS_AT = (168, 8, 313, 17)
@@ -161,3 +164,41 @@ def test_the_text_lines_show_the_panels_picture_around_their_letters(driver, lau
     main, panel = drag_by(driver, main, (940, 675), -30, 20)
     shot = settled_shot(driver, tmp_path / "end-dragged.png")
     check_label(shot, panel, STATUS_AT, status_picture(), STATUS_INK, "status, at the end after a drag")
+
+
+# 1.5 MB that do not deflate, at about 60 KB a second: some 25 s.
+LARGE = random.Random(8).randbytes(1_500_000)
+DRIP = (2400, 0.04)
+RATE_LINE = re.compile(r"^[\d.]+ [KMG]?B/s   [\d.]+ [KMG]?B left(?:   (?:(\d+):)?(\d+):(\d\d) left)?$")
+
+
+def test_the_transfer_line_tells_a_time_left_that_comes_true(driver, launcher, game_dir, patch_faults, tmp_path):
+    tree = patchtree.PatchTree(tmp_path / "server")
+    large = tree.add("data\\large.bin", LARGE)
+    tree.publish(version=7)
+    kvl.serve_tree(patch_faults, tree.root)
+    patch_faults.route(f"/{patchtree.BASE}/{large.server_path.replace(chr(92), '/')}.zip", body=large.zip_bytes,
+                       drip=DRIP)
+    (game_dir / "version.dat").write_bytes(patchtree.version_file(1))
+    (game_dir / "UpdateList.dat").write_bytes(patchtree.update_list(1))
+
+    driver.start(launcher, command_line="ZervaKVL.bin")
+    main, panel = kvl.launcher_windows(driver)
+    total_bar = driver.control(panel.hwnd, kvl.PANEL_TOTAL_BAR).hwnd
+    driver.wait_text(panel.hwnd, PANEL_STATUS, lambda t: "large.bin" in t, 30)
+    # Before 3 s of the pass: speed and bytes left only.
+    early = driver.wait_text(panel.hwnd, PANEL_RATE, lambda t: t != "", 10)
+    assert RATE_LINE.match(early) and early.count("left") == 1, early
+    kvl.wait_until(lambda: driver.send(total_bar, kvl.PBM_GETPOS) >= 20, 60, "a fifth of the bytes")
+    line = driver.text(panel.hwnd, PANEL_RATE).text
+    seen_at = time.monotonic()
+    kvl.screenshot(tmp_path / "rate.png", driver.wine.display)
+    found = RATE_LINE.match(line)
+    assert found and found.group(3), line
+    hours, minutes, seconds = (int(found.group(i) or 0) for i in (1, 2, 3))
+    told = hours * 3600 + minutes * 60 + seconds
+    driver.wait_text(panel.hwnd, PANEL_STATUS, COMPLETE, 120)
+    rest = time.monotonic() - seen_at
+    assert abs(told - rest) <= rest / 4, f"told {told} s left ({line!r}), the rest took {rest:.1f} s"
+    # Once the pass is over the line goes: what it said is no longer true.
+    driver.wait_text(panel.hwnd, PANEL_RATE, "", 10)

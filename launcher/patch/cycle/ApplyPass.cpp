@@ -27,11 +27,18 @@ std::string StatusPath(const std::string& path)
 void ApplyPass::ShowProgress(std::uint32_t fileBytes, std::uint32_t expectedSize)
 {
     ShowDownloadProgress(m_view, {fileBytes, expectedSize, m_state.m_nDoneBytes, m_state.m_nTotalBytes});
+    m_rateLine.Report(std::uint64_t{m_state.m_nDoneBytes} + fileBytes);
 }
 
 ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalBytes)
 {
     m_state = State{files.begin(), 0, totalBytes};
+    // However the pass ends, what the transfer line said is no longer true.
+    m_rateLine.Begin(totalBytes);
+    struct EndsTheLine {
+        PassRateLine& line;
+        ~EndsTheLine() { line.End(); }
+    } endsTheLine{m_rateLine};
     Outcome outcome;
     const PublishedTree& tree = m_fetch.Tree();
     // Every archive lies beside its file under an ending of the launcher's own, noted

@@ -9,6 +9,7 @@
 
 #include <cstdint>
 
+#include "launcher/patch/cycle/PassRateLine.h"
 #include "launcher/patch/fetchlist/UpdateFileList.h"
 
 class DownloadHost;
@@ -19,7 +20,7 @@ class WorkJournal;
 class ApplyPass {
 public:
     ApplyPass(PatchView& view, PublishedFetch& fetch, WorkJournal& journal, DownloadHost& host) noexcept
-        : m_view(view), m_fetch(fetch), m_journal(journal), m_host(host)
+        : m_view(view), m_fetch(fetch), m_journal(journal), m_host(host), m_rateLine(view)
     {
     }
     ApplyPass(const ApplyPass&) = delete;
@@ -59,4 +60,5 @@ private:
     WorkJournal& m_journal;
     DownloadHost& m_host;
     State m_state;
+    PassRateLine m_rateLine;
 };

@@ -10,6 +10,8 @@
 class PatchView : public ProgressBars {
 public:
     virtual void SetStatusText(const std::string& text) = 0;
+    // The transfer line (speed, bytes and time left) of a pass; empty: none shown.
+    virtual void SetRateText(const std::string& text) = 0;
     virtual void ShowPercent(bool show) = 0;
     virtual void EnableCommands(bool enable) = 0;
     // After a cycle that could not get the patch information: File Check acts, Start

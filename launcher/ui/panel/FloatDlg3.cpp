@@ -6,6 +6,8 @@ namespace {
 constexpr COLORREF kPercentColour = RGB(192, 1, 1);
 constexpr COLORREF kStatusColour = RGB(0, 0, 0);
 constexpr COLORREF kBarBackground = RGB(202, 202, 202);
+// The colour of the bars' captions on the background picture.
+constexpr COLORREF kRateColour = RGB(202, 211, 230);
 }
 
 BOOL FloatDlg3::CreatePanel(CWnd* ownerWindow, PanelOwner& owner)
@@ -23,6 +25,7 @@ void FloatDlg3::InitPanel()
     m_barTotal.SubclassDlgItem(IDC_TOTAL_BAR, this);
     m_labelStatus.SubclassDlgItem(IDC_STATUS, this);
     m_labelPercent.SubclassDlgItem(IDC_PERCENT, this);
+    m_labelRate.SubclassDlgItem(IDC_RATE, this);
 
     m_btnStart.LoadBitmaps(IDB_START, IDB_START_PRESSED, IDB_START, IDB_START_DISABLED);
     m_btnStart.MoveWindow(484, 0, 80, 80);
@@ -61,6 +64,8 @@ void FloatDlg3::InitPanel()
     }
 
     m_labelStatus.SetTextColor(kStatusColour);
+    m_labelRate.SetTextColor(kRateColour);
+    m_labelRate.MoveWindow(170, 62, 311, 13);
 
     const LauncherSettings settings = ReadLauncherSettings(MainOptionFile());
     // Owned by the main window like the panel, so that it never has a taskbar entry of
@@ -87,6 +92,8 @@ void FloatDlg3::SetLabel(CTransparentStatic2& label, std::string& shown, const s
 void FloatDlg3::SetStatusText(const std::string& text) { SetLabel(m_labelStatus, m_strStatus, text); }
 
 void FloatDlg3::SetPercentText(const std::string& text) { SetLabel(m_labelPercent, m_strPercent, text); }
+
+void FloatDlg3::SetRateText(const std::string& text) { SetLabel(m_labelRate, m_strRate, text); }
 
 void FloatDlg3::ShowPercent(bool show)
 {

@@ -45,6 +45,8 @@ public:
     // the downloads call them after every read, mostly with what is already there.
     void SetStatusText(const std::string& text);
     void SetPercentText(const std::string& text);
+    // The transfer line under the bars, right of their caption.
+    void SetRateText(const std::string& text);
     void ShowPercent(bool show);
     void SetFileProgress(int percent);
     void SetTotalProgress(int percent);
@@ -76,11 +78,13 @@ private:
     CTransparentStatic2 m_labelPercent;
     CFont m_fontPercent;
     CTransparentStatic2 m_labelStatus;
+    CTransparentStatic2 m_labelRate;
     CZervaKVLOptionDlg m_dlgOption{MainOptionFile()};
     SIZE m_size{};
     // What the labels and bars show; the bars start at the control's 0.
     std::string m_strStatus;
     std::string m_strPercent;
+    std::string m_strRate;
     int m_nFileBar = 0;
     int m_nTotalBar = 0;
 };

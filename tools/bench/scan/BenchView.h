@@ -16,6 +16,7 @@ public:
     void SetTotalProgress(int) override {}
     void EnableCommands(bool) override {}
     void OfferRecheck() override {}
+    void SetRateText(const std::string&) override {}
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     bool PumpWaitingMessages() override { return true; }
 

@@ -38,6 +38,7 @@ public:
     void SetTotalProgress(int percent) override { totalBar = percent; }
     void EnableCommands(bool enable) override { commandsEnabled = enable; }
     void OfferRecheck() override { recheckOffered = true; }
+    void SetRateText(const std::string&) override {}
     void ShowMessage(const std::string& text) override { messages.push_back(text); }
     // Reports quitting from call number quitAtPump on (0: never).
     bool PumpWaitingMessages() override { return quitAtPump == 0 || ++pumps < quitAtPump; }
