@@ -3,6 +3,12 @@
 #include <windows.h>
 #include <commctrl.h>
 
+#include <string>
+
+#include "common/log/SupportLog.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/window/CWinApp.h"
+
 #include "bootstrap/GameFolder.h"
 #include "bootstrap/QuorlinDlg.h"
 #include "common/instance/FolderClaim.h"
@@ -14,6 +20,10 @@ constexpr DWORD kFindLauncherMs = 5000;
 }
 
 CQuorlinApp theApp;
+
+namespace {
+void LogMessageBox(const std::string& text) { SupportLog::Write("message box: " + text); }
+}  // namespace
 
 BOOL CQuorlinApp::InitInstance()
 {
@@ -34,10 +44,16 @@ BOOL CQuorlinApp::InitInstance()
         return FALSE;
     }
 
+    // In the game folder, once the start has entered it; a start that gave way to a
+    // running launcher leaves that launcher's log alone.
+    SupportLog::Begin("KVL");
+    SetMessageBoxWitness(&LogMessageBox);
+
     CQuorlinDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;
+    SupportLog::Write("ended, exit code " + std::to_string(AfxGetQuitCode()));
     // No message loop of the application's own: the program ends with the window.
     return FALSE;
 }

@@ -7,6 +7,7 @@
 #include "common/http/DownloadHost.h"
 #include "common/http/HttpAddress.h"
 #include "common/http/PendingRequest.h"
+#include "common/http/RequestLog.h"
 #include "framework/system/FileReplace.h"
 #include "framework/system/StagedFile.h"
 #include "framework/system/AppName.h"
@@ -80,12 +81,18 @@ CHTTPDown::~CHTTPDown() = default;
 CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath,
                                    std::uint32_t expectedSize, bool showProgress, Target target)
 {
-    return Download(address, localPath, Listener{m_pHost, expectedSize, showProgress}, target);
+    const RequestTimer timer;
+    const Result result = Download(address, localPath, Listener{m_pHost, expectedSize, showProgress}, target);
+    LogRequest(address, m_exchange.status, m_exchange.bytes, timer, result);
+    return result;
 }
 
 CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath)
 {
-    return Download(address, localPath, Listener{nullptr, 0, false}, Target::replaced);
+    const RequestTimer timer;
+    const Result result = Download(address, localPath, Listener{nullptr, 0, false}, Target::replaced);
+    LogRequest(address, m_exchange.status, m_exchange.bytes, timer, result);
+    return result;
 }
 
 namespace {
@@ -211,6 +218,7 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file
 CHTTPDown::Result CHTTPDown::Download(const std::string& address, const std::string& localPath,
                                       const Listener& listener, Target target)
 {
+    m_exchange = Exchange{};
     std::memset(m_szHost, 0, sizeof m_szHost);
     std::memset(m_szObject, 0, sizeof m_szObject);
     std::memset(m_szAddress, 0, sizeof m_szAddress);
@@ -244,6 +252,7 @@ CHTTPDown::Result CHTTPDown::Download(const std::string& address, const std::str
         QueryDecimal(m_hRequest.Get(), HTTP_QUERY_CONTENT_LENGTH, announced);
     int status = 0;
     const bool statusKnown = QueryDecimal(m_hRequest.Get(), HTTP_QUERY_STATUS_CODE, status);
+    m_exchange.status = status;
     const bool success =
         statusKnown && (status == HTTP_STATUS_OK || status == HTTP_STATUS_PARTIAL_CONTENT);
     // An empty body leaves nothing to store; only a successful response may report it as
@@ -278,6 +287,7 @@ CHTTPDown::Result CHTTPDown::Download(const std::string& address, const std::str
 
     std::uint64_t received = 0;
     const BodyEnd end = ReadBody(*pending, &file, listener, received);
+    m_exchange.bytes = received;
     closeHandles.keepSession = end == BodyEnd::complete;
     switch (end) {
     case BodyEnd::quitting:

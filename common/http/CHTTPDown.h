@@ -139,4 +139,9 @@ private:
 
     DownloadHost* m_pHost;
     DownloadReport m_report;
+    // What the support log notes of the download that runs: the status and the body's bytes.
+    struct Exchange {
+        int status = 0;
+        std::uint64_t bytes = 0;
+    } m_exchange;
 };

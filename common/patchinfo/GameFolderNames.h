@@ -28,6 +28,10 @@ inline constexpr const char* kKvlExe = "KVL.exe";                  // the progra
 // The launcher's note of the working files of its pass, swept at the next start.
 inline constexpr const char* kJournal = "kvlwork.dat";
 
+// The support log of the last start, and those of the five before it, newest first.
+inline constexpr const char* kLog = "KVL.log";
+inline constexpr std::array kOldLogs = {"KVL.1.log", "KVL.2.log", "KVL.3.log", "KVL.4.log", "KVL.5.log"};
+
 // The publisher's manifest and its signature: the bootstrap keeps the pair its launcher
 // files came with, so that the launcher can check its skin before it decodes it; the
 // launcher fetches its cycle's pair to working copies.
@@ -59,7 +63,8 @@ inline constexpr const char* kDeltaResultEnding = ".kvldelta";   // a file's new
 inline constexpr std::array kKeptNames = {
     kFetchedVersion, kAppliedVersion, kFetchedList, kAppliedList, kInstalledKvlDat, kFetchedKvlDat,
     kFetchedKvlExe, kKvlExe, kJournal, kLocalManifest, kLocalSignature, kFetchedManifest,
-    kFetchedSignature, kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile};
+    kFetchedSignature, kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile,
+    kLog, kOldLogs[0], kOldLogs[1], kOldLogs[2], kOldLogs[3], kOldLogs[4]};
 inline constexpr std::array kWorkingEndings = {kPartEnding,    kArchiveEnding, kUnpackEnding,     kCopyEnding,
                                                kFetchedEnding, kDeltaEnding,   kDeltaResultEnding};
 

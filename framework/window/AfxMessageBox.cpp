@@ -8,6 +8,7 @@
 
 namespace {
 bool g_recording = false;
+MessageBoxWitness g_witness = nullptr;
 std::vector<std::string> g_recorded;
 
 // The window a box belongs to: the program's main window, or the dialog that is modal
@@ -60,8 +61,12 @@ private:
 };
 }
 
+void SetMessageBoxWitness(MessageBoxWitness witness) { g_witness = witness; }
+
 int AfxMessageBox(const std::string& text)
 {
+    if (g_witness)
+        g_witness(text);
     if (g_recording) {
         g_recorded.push_back(text);
         return IDOK;

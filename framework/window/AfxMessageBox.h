@@ -8,6 +8,10 @@
 // (IDOK). Window messages of the program go on being dispatched while it is open.
 int AfxMessageBox(const std::string& text);
 
+// Called with the text of every box before it shows (the programs' support log).
+using MessageBoxWitness = void (*)(const std::string& text);
+void SetMessageBoxWitness(MessageBoxWitness witness);
+
 // Component-test seam: while recording, boxes are not shown; their texts are collected
 // and every box answers OK at once.
 namespace MessageBoxRecorder {

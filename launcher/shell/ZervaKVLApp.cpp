@@ -5,6 +5,12 @@
 
 #include "common/instance/FolderClaim.h"
 #include "common/instance/RunningLauncher.h"
+#include <string>
+
+#include "common/log/SupportLog.h"
+#include "framework/window/AfxMessageBox.h"
+#include "framework/window/CWinApp.h"
+
 #include "launcher/shell/ZervaKVLDlg.h"
 
 namespace {
@@ -14,6 +20,10 @@ constexpr DWORD kFindLauncherMs = 5000;
 }
 
 CZervaKVLApp theApp;
+
+namespace {
+void LogMessageBox(const std::string& text) { SupportLog::Write("message box: " + text); }
+}  // namespace
 
 BOOL CZervaKVLApp::InitInstance()
 {
@@ -30,10 +40,15 @@ BOOL CZervaKVLApp::InitInstance()
         return FALSE;
     }
 
+    // After the claim: a start that gave way to a running launcher leaves its log alone.
+    SupportLog::Begin("ZervaKVL");
+    SetMessageBoxWitness(&LogMessageBox);
+
     CZervaKVLDlg dlg;
     m_pMainWnd = &dlg;
     dlg.DoModal();
     m_pMainWnd = nullptr;
+    SupportLog::Write("ended, exit code " + std::to_string(AfxGetQuitCode()));
     // No message loop of the application's own: the program ends with the window.
     return FALSE;
 }
