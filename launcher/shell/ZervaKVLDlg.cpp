@@ -95,6 +95,13 @@ void CZervaKVLDlg::ShowMessage(const std::string& text)
     AfxMessageBox(text);
 }
 
+void CZervaKVLDlg::ShowNow()
+{
+    m_paced.Flush();
+    // The controls repaint now rather than when the queue is next looked at.
+    ::RedrawWindow(m_wndPanel.GetSafeHwnd(), nullptr, nullptr, RDW_UPDATENOW | RDW_ALLCHILDREN);
+}
+
 void CZervaKVLDlg::RunCycle()
 {
     // A file or archive error ends the cycle where it arose, and the window's boundary

@@ -68,6 +68,7 @@ private:
         m_paced.Flush();
         m_wndPanel.ShowPercent(show);
     }
+    void ShowNow() override;
     void EnableCommands(bool enable) override
     {
         m_paced.Flush();

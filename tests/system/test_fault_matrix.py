@@ -72,6 +72,8 @@ def test_a_fault_at_the_archive_fetch(driver, launcher, game_dir, tmp_path, patc
         assert time.monotonic() - started < STALL_MS / 1000 + 10
     kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the boxes to be answered")
     assert boxes == ([] if fault == "length 0" else [NO_DOWNLOAD])
+    # What the player can do, instead of the file's name over frozen bars.
+    wait_status(driver, panel, INCOMPLETE, 10)
 
     # Nothing lost or altered, not ready, and the player may try again.
     assert content(game_dir, item.local_path) == OLD

@@ -208,8 +208,8 @@ def swap_archive(root: Path) -> None:
     shutil.copy2(root / OTHER_IN_2, root / CHANGED_IN_2)
 
 
-def change_entry_with_its_crc(root: Path) -> None:
-    path = root / CHANGED_IN_2
+def change_entry_with_its_crc(root: Path, archive: str = CHANGED_IN_2) -> None:
+    path = root / archive
     with zipfile.ZipFile(path) as archive:
         entry = archive.infolist()[0]
         data = bytearray(archive.read(entry))
@@ -273,6 +273,35 @@ def test_a_changed_tree_changes_nothing_and_the_good_tree_mends_it(driver, regis
     serve(server_root, trees.v2)
     road(driver, registry, folder, COMPLETE)
     assert_equal_to_published(folder, trees.v2, 2)
+
+
+LAST_IN_2 = f"{BASE}/Client/readme.txt.zip"
+NOTHING_CHANGED = "It was not used, and no game file was changed."
+PLACED_ARE_PUBLISHERS = "It was not used. The game files already updated are the publisher's."
+
+
+# Version 2's pass fetches quest1, quest6 and readme.txt in this order: a refused first
+# archive leaves the game as it was, a refused last one comes after two files in place.
+@pytest.mark.parametrize("archive, placed, told", [
+    (CHANGED_IN_2, [], NOTHING_CHANGED),
+    (LAST_IN_2, ["data/script/quest1.txt", "data/script/quest6.txt"], PLACED_ARE_PUBLISHERS),
+], ids=["first of the pass", "after two in place"])
+def test_a_refusal_says_only_what_is_true_of_the_game_files(driver, registry, trees, installed_v1, patch_nginx,
+                                                           tmp_path, archive, placed, told):
+    folder = tmp_path / "game"
+    installed_v1(folder)
+    before = folder_state(folder)
+    server_root = tmp_path / "root"
+    serve(server_root, trees.v2)
+    change_entry_with_its_crc(server_root, archive)
+    patch_nginx(server_root)
+
+    road(driver, registry, folder, INCOMPLETE)
+    refusals = [t for t in driver.box_texts() if NOT_PUBLISHERS in t]
+    assert len(refusals) == 1 and refusals[0].endswith(told), driver.box_texts()
+    assert sorted(p for p, state in folder_state(folder).items() if before.get(p) != state) == placed
+    published = sample_game.files(2)
+    assert all((folder / p).read_bytes() == published[p][0] for p in placed)
 
 
 def test_a_refused_launcher_file_is_told_as_refused_only(driver, registry, trees, patch_nginx, tmp_path):

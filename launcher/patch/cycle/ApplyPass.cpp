@@ -1,6 +1,7 @@
 #include "launcher/patch/cycle/ApplyPass.h"
 
 #include "common/http/DownloadHost.h"
+#include "common/log/SupportLog.h"
 #include "common/patchinfo/GameFolderNames.h"
 #include "common/signed/PublishedNames.h"
 #include "framework/system/FileReplace.h"
@@ -28,6 +29,22 @@ void ApplyPass::ShowProgress(std::uint32_t fileBytes, std::uint32_t expectedSize
 {
     ShowDownloadProgress(m_view, {fileBytes, expectedSize, m_state.m_nDoneBytes, m_state.m_nTotalBytes});
     m_rateLine.Report(std::uint64_t{m_state.m_nDoneBytes} + fileBytes);
+}
+
+void ApplyPass::UnpackProgress::OnUnpacked(std::uint64_t written, std::uint64_t size)
+{
+    m_view.SetFileProgress(static_cast<int>(written * 100 / size));
+}
+
+bool ApplyPass::UnpackProgress::KeepGoing()
+{
+    return m_host.KeepGoing();
+}
+
+PlacedBefore ApplyPass::Placed() const noexcept
+{
+    // Every file the pass puts in place passed the manifest's check first.
+    return m_state.m_bPlacedAny ? PlacedBefore::publishersOnly : PlacedBefore::nothing;
 }
 
 ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalBytes)
@@ -64,6 +81,8 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         case CHTTPDown::Result::failed:
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
+            // The status line says so before the box, and stays when it is closed.
+            m_view.SetStatusText(kIncomplete);
             m_view.ShowMessage("Can not DownloadFile!!!");
             m_journal.RemoveLeftovers();
             outcome.stopped = true;
@@ -76,15 +95,19 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
             break;
         }
 
+        // Checking and unpacking a large archive take long: the panel shows where the
+        // download ended first.
+        m_view.ShowNow();
+
         // With keys in the build, an archive that is not the publisher's is a failed
         // download: it is never opened, and what it unpacks to must be the publisher's too.
         const ManifestRecord* published = nullptr;
         if (tree.Enabled()) {
             const std::string fileName = m_fetch.TreeName(fileAddress);
             published = tree.Find(fileName);
-            if (!published || !m_fetch.AcceptPublished(m_fetch.TreeName(address), archivePath)) {
+            if (!published || !m_fetch.AcceptPublished(m_fetch.TreeName(address), archivePath, Placed())) {
                 if (!published && tree.HoldsManifest())
-                    m_view.ShowMessage(NotPublishedMessage(fileName));
+                    m_view.ShowMessage(NotPublishedMessage(fileName, Placed()));
                 m_journal.RemoveLeftovers();
                 m_view.SetStatusText(kIncomplete);
                 outcome.stopped = true;
@@ -97,11 +120,21 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         // and ends the pass (the unpacking has deleted it).
         // An entry that is not the listed file, or not of its listed size, is not put in
         // place: the listed file stays as it was and is fetched again next time.
-        const UnpackOutcome unpacked = UnpackFirstEntry(archivePath, localPath, fileSize, published, seen);
-        if (unpacked.result == UnpackResult::notPublished)
-            m_view.ShowMessage(NotPublishedMessage(m_fetch.TreeName(fileAddress)));
+        const UnpackOutcome unpacked =
+            UnpackFirstEntry(archivePath, localPath, fileSize, published, seen, &m_unpackProgress);
+        if (unpacked.result == UnpackResult::stopped) {
+            // The quit has emptied the list; the cycle's end removes the archive.
+            outcome.quitting = true;
+            return outcome;
+        }
+        if (unpacked.result == UnpackResult::notPublished) {
+            SupportLog::Write("refused " + localPath + ": its archive's entry is not the publisher's file");
+            m_view.ShowMessage(NotPublishedMessage(m_fetch.TreeName(fileAddress), Placed()));
+        }
         if (unpacked.result != UnpackResult::written)
             outcome.incomplete = true;
+        else
+            m_state.m_bPlacedAny = true;
         const bool archiveGone = DeleteFileAnyway(archivePath);
         // Put in place, the unpacked file has taken its staged name along.
         outcome.workingFilesGone =

@@ -9,8 +9,10 @@
 
 #include <cstdint>
 
+#include "common/signed/PublishedNames.h"
 #include "launcher/patch/cycle/PassRateLine.h"
 #include "launcher/patch/fetchlist/UpdateFileList.h"
+#include "launcher/patch/unpack/UnpackHost.h"
 
 class DownloadHost;
 class PatchView;
@@ -48,17 +50,36 @@ public:
     void ShowProgress(std::uint32_t fileBytes, std::uint32_t expectedSize);
 
 private:
+    // What the unpacking of an entry sees of the pass: its own progress on the file bar,
+    // and the downloader's host, whose pump keeps the window answering and sees a quit.
+    class UnpackProgress final : public UnpackHost {
+    public:
+        UnpackProgress(PatchView& view, DownloadHost& host) noexcept : m_view(view), m_host(host) {}
+        void OnUnpacked(std::uint64_t written, std::uint64_t size) override;
+        bool KeepGoing() override;
+
+    private:
+        PatchView& m_view;
+        DownloadHost& m_host;
+    };
+
     // Everything one pass notes, begun afresh as a whole.
     struct State {
         UpdateFileList::iterator m_itCurrent{};
         std::uint32_t m_nDoneBytes = 0;
         std::uint32_t m_nTotalBytes = 0;
+        // A file of this pass is in place: a refusal can no longer say that nothing changed.
+        bool m_bPlacedAny = false;
     };
+
+    // What a refusal says of the files this pass already put in place.
+    PlacedBefore Placed() const noexcept;
 
     PatchView& m_view;
     PublishedFetch& m_fetch;
     WorkJournal& m_journal;
     DownloadHost& m_host;
+    UnpackProgress m_unpackProgress{m_view, m_host};
     State m_state;
     PassRateLine m_rateLine;
 };

@@ -1,5 +1,6 @@
 #include "launcher/patch/cycle/PatchCycle.h"
 
+#include "common/log/SupportLog.h"
 #include "common/patchinfo/GameFolderNames.h"
 #include "common/patchinfo/InfoFileShape.h"
 #include "common/patchinfo/InfoLineReader.h"
@@ -82,7 +83,50 @@ void PatchCycle::ResetCycleState()
     m_state = CycleState{};
 }
 
+namespace {
+const char* StepName(PatchCycle::Step step)
+{
+    switch (step) {
+    case PatchCycle::STEP_FETCH_INFO:
+        return "fetch the patch information";
+    case PatchCycle::STEP_OPEN_VERSION:
+        return "open the version file";
+    case PatchCycle::STEP_DECIDE:
+        return "decide what to compare";
+    case PatchCycle::STEP_SCAN_LIST:
+        return "compare the listed files";
+    case PatchCycle::STEP_FINISH:
+        return "download and apply";
+    case PatchCycle::STEP_OPEN_LIST_FULL:
+        return "open the update list (every file)";
+    case PatchCycle::STEP_OPEN_LIST_DELTA:
+        return "open the update list (version by version)";
+    case PatchCycle::STEP_STOPPED:
+        break;
+    }
+    return "stopped";
+}
+}  // namespace
+
+void PatchCycle::LogEnd() const
+{
+    SupportLog::Write(std::string("cycle ended: ") +
+                      (m_bReady ? "ready, the game may start"
+                                : m_state.m_bAwaitsRetry ? "not ready, File Check offered" : "not ready"));
+}
+
 void PatchCycle::RunPatchStep(Step step)
+{
+    // Once per step, not once per line of the update list.
+    if (step != m_nLoggedStep)
+        SupportLog::Write(std::string("step: ") + StepName(step));
+    m_nLoggedStep = step;
+    RunStep(step);
+    if (m_nStep == STEP_STOPPED && step != STEP_STOPPED)
+        LogEnd();
+}
+
+void PatchCycle::RunStep(Step step)
 {
     switch (step) {
     case STEP_FETCH_INFO:
@@ -125,9 +169,13 @@ void PatchCycle::OnInfoNotOpened(const char* message, Step retryStep)
 
 void PatchCycle::EndAfterError()
 {
+    // An archive that could not be unpacked ends the pass like a failed download.
+    if (m_nStep == STEP_FINISH)
+        m_view.SetStatusText(ApplyPass::kIncomplete);
     m_journal.RemoveLeftovers();
     m_nStep = STEP_STOPPED;
     AwaitRetry();
+    LogEnd();
 }
 
 void PatchCycle::AwaitRetry()

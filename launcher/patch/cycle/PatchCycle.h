@@ -104,6 +104,9 @@ private:
     using Fetched = PublishedFetch::Fetched;
 
     // The steps.
+    void RunStep(Step step);
+    // The support log's line for a cycle that stopped.
+    void LogEnd() const;
     void FetchInfo();
     void OpenVersion();
     void Decide();
@@ -153,6 +156,7 @@ private:
     // What lasts from cycle to cycle: the step, the installed version read at the run's
     // first cycle, whether the next cycle is a re-check, and whether the game may start.
     Step m_nStep = STEP_STOPPED;
+    Step m_nLoggedStep = STEP_STOPPED;
     int m_nLocalVersion = 0;
     bool m_bRecheck = false;
     bool m_bReady = false;

@@ -13,6 +13,9 @@ public:
     // The transfer line (speed, bytes and time left) of a pass; empty: none shown.
     virtual void SetRateText(const std::string& text) = 0;
     virtual void ShowPercent(bool show) = 0;
+    // Brings every display change made so far to the screen now: before a step that
+    // takes long, so that the player never looks at figures it has left behind.
+    virtual void ShowNow() = 0;
     virtual void EnableCommands(bool enable) = 0;
     // After a cycle that could not get the patch information: File Check acts, Start
     // stays off, so the player can try again but not start a game left unchecked.

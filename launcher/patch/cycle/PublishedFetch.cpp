@@ -1,5 +1,7 @@
 #include "launcher/patch/cycle/PublishedFetch.h"
 
+#include "common/log/SupportLog.h"
+
 #include <utility>
 
 #include "common/patchinfo/GameFolderNames.h"
@@ -83,13 +85,14 @@ PublishedFetch::Fetched PublishedFetch::FetchPublishedFile(const std::string& ad
     return Fetched::failed;
 }
 
-bool PublishedFetch::AcceptPublished(const std::string& name, const std::string& path)
+bool PublishedFetch::AcceptPublished(const std::string& name, const std::string& path, PlacedBefore placed)
 {
     if (!m_published.Enabled() || m_published.FileMatches(name, path))
         return true;
+    SupportLog::Write("refused " + name + ": it is not what the publisher's manifest lists");
     // Without a manifest the player has been told once, for the whole tree.
     if (m_published.HoldsManifest())
-        m_view.ShowMessage(NotPublishedMessage(name));
+        m_view.ShowMessage(NotPublishedMessage(name, placed));
     return false;
 }
 

@@ -5,6 +5,8 @@
 // not arrive. Windows only.
 #pragma once
 
+#include "common/signed/PublishedNames.h"
+
 #include <cstdint>
 #include <string>
 
@@ -42,8 +44,10 @@ public:
                                const char* failureMessage);
 
     // True when `path` is what the manifest lists for the tree's `name`, or the build has
-    // no keys. Otherwise it tells the player and returns false.
-    bool AcceptPublished(const std::string& name, const std::string& path);
+    // no keys. Otherwise it tells the player, with what was `placed` before, and returns
+    // false.
+    bool AcceptPublished(const std::string& name, const std::string& path,
+                         PlacedBefore placed = PlacedBefore::nothing);
     // The name of a server address in the published tree: the part below the server folder.
     std::string TreeName(const std::string& address) const;
 

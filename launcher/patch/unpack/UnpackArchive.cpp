@@ -16,6 +16,7 @@
 #include "common/paths/FolderOfPath.h"
 #include "common/paths/GameFolderPath.h"
 #include "common/patchinfo/GameFolderNames.h"
+#include "launcher/patch/unpack/UnpackHost.h"
 
 namespace {
 
@@ -50,11 +51,14 @@ bool SameFile(const std::string& a, const std::string& b)
            ::CompareStringA(LOCALE_INVARIANT, NORM_IGNORECASE, left.c_str(), -1, right.c_str(), -1) == CSTR_EQUAL;
 }
 
+enum class Written { asPublished, notPublished, stopped };
+
 // Writes the current entry into `part`, checks its CRC and gives the file the entry's
 // times and attributes. `written` receives the count of bytes written. With `published`,
-// false when what was written is not that file.
-bool WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part, const ManifestRecord* published,
-                std::uint64_t& written)
+// notPublished when what was written is not that file; with `host`, stopped when it asked
+// to stop (the entry then stays unread to its end, and nothing is checked).
+Written WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part, const ManifestRecord* published,
+                   UnpackHost* host, std::uint64_t& written)
 {
     std::optional<Sha256> hash;
     if (published)
@@ -70,6 +74,11 @@ bool WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part, const Ma
             written += static_cast<unsigned>(n);
             if (hash)
                 hash->Add(buffer.data(), static_cast<std::size_t>(n));
+            if (host) {
+                host->OnUnpacked(written, info.uncompressedSize);
+                if (!host->KeepGoing())
+                    return Written::stopped;
+            }
         }
     } while (n == static_cast<int>(kPiece));
     // Closing the entry that was read to its end runs the CRC test: a mismatch throws
@@ -79,16 +88,17 @@ bool WriteEntry(CUnzipFile& zip, const ZipEntryInfo& info, CFile& part, const Ma
     if (published) {
         const auto digest = hash->Finish();
         if (written != published->size || !digest || *digest != published->digest)
-            return false;
+            return Written::notPublished;
     }
     zip.ApplyEntryStatus(part, info);
-    return true;
+    return Written::asPublished;
 }
 
 } // namespace
 
 UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
-                               std::uint32_t listedSize, const ManifestRecord* published, TargetSeen seen)
+                               std::uint32_t listedSize, const ManifestRecord* published, TargetSeen seen,
+                               UnpackHost* host)
 {
     UnpackOutcome outcome{UnpackResult::fileError, listedPath, {}};
     try {
@@ -115,13 +125,18 @@ UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string
         if (!part.Create(&refused))
             throw refused;
         std::uint64_t written = 0;
-        const bool asPublished = WriteEntry(zip, info, part.File(), published, written);
+        const Written how = WriteEntry(zip, info, part.File(), published, host, written);
+        if (how == Written::stopped) {
+            // The staged file goes with `part`; the listed file was never touched.
+            outcome.result = UnpackResult::stopped;
+            return outcome;
+        }
         if (written != listedSize) {
             outcome.result = UnpackResult::wrongSize;
             return outcome;
         }
         zip.CloseArchive();
-        if (!asPublished) {
+        if (how == Written::notPublished) {
             // The staged file goes with `part`; the listed file was never touched.
             outcome.result = UnpackResult::notPublished;
             return outcome;

@@ -10,6 +10,7 @@
 #include "common/patchinfo/GameFolderNames.h"
 
 struct ManifestRecord;
+class UnpackHost;
 
 enum class UnpackResult {
     written,      // the listed file holds the entry, with its times and attributes
@@ -17,6 +18,7 @@ enum class UnpackResult {
     refusedName,  // the stored name is not the listed file; nothing was written
     wrongSize,    // the entry does not have the listed size; nothing was replaced
     notPublished, // the entry is not the file the publisher signed; nothing was replaced
+    stopped,      // the host asked to stop part-way; nothing was replaced
 };
 
 struct UnpackOutcome {
@@ -45,6 +47,8 @@ struct UnpackOutcome {
 //
 // `seen`: whether the comparison found no file at `listedPath` (a hint for the move into
 // place, see ReplaceFileWith).
+//
+// With `host`, every piece is reported to it and the host asked whether to go on.
 UnpackOutcome UnpackFirstEntry(const std::string& archivePath, const std::string& listedPath,
                                std::uint32_t listedSize, const ManifestRecord* published = nullptr,
-                               TargetSeen seen = TargetSeen::unknown);
+                               TargetSeen seen = TargetSeen::unknown, UnpackHost* host = nullptr);

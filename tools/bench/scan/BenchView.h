@@ -12,6 +12,7 @@ public:
     void SetStatusText(const std::string& text) override { status = text; }
     void SetPercentText(const std::string&) override {}
     void ShowPercent(bool) override {}
+    void ShowNow() override {}
     void SetFileProgress(int) override {}
     void SetTotalProgress(int) override {}
     void EnableCommands(bool) override {}

@@ -34,6 +34,7 @@ public:
     void SetStatusText(const std::string& text) override { statusTexts.push_back(text); }
     void SetPercentText(const std::string& text) override { percentText = text; }
     void ShowPercent(bool show) override { percentShown = show; }
+    void ShowNow() override {}
     void SetFileProgress(int percent) override { fileBar = percent; }
     void SetTotalProgress(int percent) override { totalBar = percent; }
     void EnableCommands(bool enable) override { commandsEnabled = enable; }
