@@ -9,7 +9,7 @@ packages=(
   libz-mingw-w64-dev googletest
   wine wine32:i386
   xvfb xcompmgr imagemagick xdotool x11-utils
-  python3 python3-pytest python3-matplotlib
+  python3 python3-pytest python3-pytest-xdist python3-matplotlib
   nginx-light osslsigncode openssl libssl-dev
   clang libclang-rt-14-dev zlib1g-dev libzstd-dev
   zip unzip libarchive-tools p7zip-full

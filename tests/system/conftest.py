@@ -1,16 +1,21 @@
-"""Fixtures of the system tests; kvl.py describes them and the Driver they hand out."""
+"""Fixtures of the system tests; kvl.py describes them and the Driver they hand out, and
+workers.py what each worker of a run in workers ("-n auto") has of its own."""
 
 from __future__ import annotations
 
+import os
 import shutil
 import subprocess
 import sys
+import tempfile
+from pathlib import Path
 
 import pytest
 
 # kvl.py holds assertions of its own (the game folder's); they report as a test's do.
 pytest.register_assert_rewrite("kvl")
 import kvl  # noqa: E402
+import workers  # noqa: E402
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 sys.path.insert(0, str(kvl.ROOT / "tools" / "servers"))
@@ -18,20 +23,95 @@ from fault_server import FaultServer  # noqa: E402
 from nginx import Nginx  # noqa: E402
 
 
+def pytest_addoption(parser):
+    parser.addoption("--bench", action="store_true",
+                     help="also run the benchmark's smoke run (./kvl bench --quick does the same)")
+
+
+def pytest_configure(config):
+    config.addinivalue_line("markers", "bench: the benchmark's smoke run, only with --bench")
+    worker_id = getattr(config, "workerinput", {}).get("workerid")
+    if worker_id is None:
+        tx = getattr(config.option, "tx", None)
+        if tx:
+            config.option.tx = workers.in_namespaces(tx)
+        return
+    # A worker: its own folder beside pytest's base folder for it (which pytest empties
+    # when it first hands out a test's folder), with the worker's temporary folder for
+    # every server and program, its prefix and its log. Its display is a private one, made
+    # with its Wine session: windows of two workers on one screen would meet.
+    space = Path(config.option.basetemp).with_name(worker_id)
+    (space / "tmp").mkdir(parents=True, exist_ok=True)
+    os.environ["TMPDIR"] = str(space / "tmp")
+    tempfile.tempdir = None
+    os.environ.pop("DISPLAY", None)
+    config.kvl_worker_space = space
+    config.kvl_worker_log = workers.WorkerLog(space / workers.LOG_NAME, worker_id)
+    config.kvl_worker_log.describe_worker()
+
+
+def pytest_unconfigure(config):
+    log = getattr(config, "kvl_worker_log", None)
+    if log is not None:
+        log.close()
+
+
+@pytest.hookimpl(optionalhook=True)
+def pytest_xdist_auto_num_workers(config):
+    # One worker per core: a test's programs mostly wait on each other and on Wine.
+    return workers.cores()
+
+
+def pytest_collection_modifyitems(config, items):
+    if config.getoption("--bench"):
+        return
+    skip = pytest.mark.skip(reason="the benchmark's smoke run: ./kvl bench --quick, or pytest --bench")
+    for item in items:
+        if "bench" in item.keywords:
+            item.add_marker(skip)
+
+
+@pytest.hookimpl(tryfirst=True)
+def pytest_runtest_setup(item):
+    log = getattr(item.config, "kvl_worker_log", None)
+    if log is not None:
+        log.test_started(item.nodeid)
+
+
 @pytest.hookimpl(hookwrapper=True, tryfirst=True)
 def pytest_runtest_makereport(item, call):
-    # Lets fixtures see at teardown whether the test itself failed.
+    # Lets fixtures see at teardown whether the test itself failed; a failure names the
+    # worker's log and the test's folder (the driver's output, the servers' logs, the
+    # screenshot of the failure).
     outcome = yield
     report = outcome.get_result()
     setattr(item, f"report_{report.when}", report)
+    log = getattr(item.config, "kvl_worker_log", None)
+    if log is None:
+        return
+    log.test_reported(report.nodeid, report.when, report.outcome)
+    if report.failed:
+        folder = item.funcargs.get("tmp_path") if hasattr(item, "funcargs") else None
+        report.sections.append(("worker", f"worker {log.worker_id}, log {log.path}"
+                                          + (f", test folder {folder}" if folder else "")))
 
 
 @pytest.fixture(scope="session")
-def wine():
+def wine(request):
     if not kvl.have_wine():
         pytest.skip("wine is not installed; run ./kvl build")
     kvl.require(kvl.DRIVER_EXE, "the test driver")
-    session = kvl.WineSession().open()
+    prefix = kvl.WINEPREFIX
+    space = getattr(request.config, "kvl_worker_space", None)
+    if space is not None:
+        kvl.make_prefix(prefix)
+        prefix = space / "wineprefix"
+        if not prefix.exists():
+            workers.copy_prefix(kvl.WINEPREFIX, prefix)
+        request.config.kvl_worker_log.note(f"wine prefix {prefix}")
+    session = kvl.WineSession(prefix, own_prefix=space is not None).open()
+    if space is not None:
+        request.config.kvl_worker_log.note(f"display {session.display}")
     yield session
     session.close()
 

@@ -68,7 +68,8 @@ Other helpers
     WM_* and ID* constants for post/command.
 
 Locations can be moved with KVL_BUILD_WIN (default build/win), KVL_STAGE (build/stage)
-and KVL_WINEPREFIX (the build tree's prefix, the one ctest uses).
+and KVL_WINEPREFIX (the build tree's prefix, the one ctest uses; a worker of a run in
+workers uses a copy of its own, wine.prefix).
 """
 
 from __future__ import annotations
@@ -334,12 +335,23 @@ class DriverTimeout(DriverError):
 # The Wine session
 
 
+def make_prefix(prefix: Path) -> None:
+    """Makes the Wine prefix ready for the programs once (fonts, unmanaged windows): the
+    project's one prefix set-up, under the same lock as the build tree's wine-run.sh, so
+    that the two never race."""
+    subprocess.run(["bash", str(ROOT / "tools" / "wine_prefix.sh"), str(prefix)], env=wine_env.environment(prefix),
+                   stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
+                   timeout=300, check=True)
+
+
 class WineSession:
     """Environment for Wine programs of the test prefix, a display, and a wineserver that
-    stays up between programs (each cold start of Wine costs about half a second)."""
+    stays up between programs (each cold start of Wine costs about half a second).
+    `own_prefix`: nobody else uses the prefix, so the session ends its wineserver."""
 
-    def __init__(self, prefix: Path = WINEPREFIX):
+    def __init__(self, prefix: Path = WINEPREFIX, own_prefix: bool = False):
         self.prefix = Path(prefix)
+        self.own_prefix = own_prefix
         self.env = wine_env.environment(self.prefix)
         self._xvfb: Optional[display.Xvfb] = None
         self._server: Optional[subprocess.Popen] = None
@@ -352,23 +364,20 @@ class WineSession:
         if not self.env.get("DISPLAY"):
             self._xvfb = display.Xvfb().start()
             self.env["DISPLAY"] = self._xvfb.name
-        self._make_prefix()
+        make_prefix(self.prefix)
         self.ensure_server()
         return self
 
     def close(self) -> None:
-        # The wineserver is left to end by itself once the session's programs are gone;
-        # killing it would kill programs of anybody else who shares the prefix.
+        # A shared prefix's wineserver is left to end by itself once the session's
+        # programs are gone: killing it would kill programs of anybody else who shares the
+        # prefix.
+        if self.own_prefix:
+            subprocess.run(["wineserver", "-k"], env=self.env, stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
+                           stderr=subprocess.DEVNULL, timeout=30, check=False)
         if self._xvfb is not None:
             self._xvfb.stop()
             self._xvfb = None
-
-    def _make_prefix(self) -> None:
-        # The one prefix set-up of the project (fonts, unmanaged windows), under the same
-        # lock as the build tree's wine-run.sh, so that the two never race.
-        subprocess.run(["bash", str(ROOT / "tools" / "wine_prefix.sh"), str(self.prefix)], env=self.env,
-                       stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL,
-                       timeout=300, check=True)
 
     def ensure_server(self) -> None:
         """Starts a lingering wineserver unless one of ours still runs. When somebody

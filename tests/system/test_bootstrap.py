@@ -404,7 +404,7 @@ def test_the_launcher_gets_its_name_a_blank_and_the_argument_text(driver, server
     install(game_dir.path, files, {"KVL.exe": "KVL.exe", "Patcher.dat": P15.decode(), **old_set()})
     publish(server, files, {"Patcher.dat": P15.decode()})
     # With arguments and no key the bootstrap tries the default folder; make sure there is none.
-    ostrel = kvl.WINEPREFIX / "drive_c" / "Ostrel" / "KVL"
+    ostrel = driver.wine.prefix / "drive_c" / "Ostrel" / "KVL"
     if args and ostrel.exists():
         pytest.skip(f"{ostrel} exists in the test prefix")
 
@@ -419,10 +419,10 @@ def test_the_launcher_gets_its_name_a_blank_and_the_argument_text(driver, server
 
 
 @pytest.fixture
-def ostrel():
+def ostrel(wine):
     """The default installation folder C:/Ostrel/KVL in the test prefix, made for the test
     and removed afterwards."""
-    top = kvl.WINEPREFIX / "drive_c" / "Ostrel"
+    top = wine.prefix / "drive_c" / "Ostrel"
     if top.exists():
         pytest.skip(f"{top} exists in the test prefix and is not ours to remove")
     folder = top / "KVL"
@@ -432,8 +432,8 @@ def ostrel():
 
 
 @pytest.fixture
-def no_ostrel():
-    top = kvl.WINEPREFIX / "drive_c" / "Ostrel"
+def no_ostrel(wine):
+    top = wine.prefix / "drive_c" / "Ostrel"
     if top.exists():
         pytest.skip(f"{top} exists in the test prefix")
 

@@ -24,7 +24,6 @@ import kvl
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 import publish  # noqa: E402
 import sample_game  # noqa: E402
-import wine_env  # noqa: E402
 
 BASE = "KVLClientPatch/LIVE1"
 INFO = BASE + "/Patchinfo"
@@ -287,13 +286,11 @@ def test_a_run_stopped_midway_leaves_the_tree_as_it_was(tmp_path, prefix):
     assert (published / "Patchinfo" / "Version.dat").read_bytes().split(b"\r\n")[2] == b"3"
 
 
-def test_the_windows_build_writes_the_same_tree(tmp_path, prefix, unix_locales):
+def test_the_windows_build_writes_the_same_tree(tmp_path, prefix, unix_locales, wine):
     exe = kvl.require(kvl.BUILD_WIN / "publisher" / "kvlpublish.exe", "the Windows publisher")
-    if not kvl.have_wine():
-        pytest.skip("wine is not installed; run ./kvl build")
     build = sample_game.write_build(tmp_path / "build", 1)
     publish.run(tmp_path / "host", build, 1, prefix)
-    env = {**wine_env.environment(kvl.WINEPREFIX), "LC_ALL": "ko_KR.UTF-8", "LOCPATH": str(unix_locales)}
+    env = {**wine.env, "LC_ALL": "ko_KR.UTF-8", "LOCPATH": str(unix_locales)}
     result = subprocess.run(["wine", str(exe), "--tree", kvl.winpath(tmp_path / "win"), "--build", kvl.winpath(build),
                              "--version", "1", "--launcher", kvl.winpath(prefix), "--new-tree"],
                             env=env, capture_output=True, text=True, timeout=300)
