@@ -569,14 +569,19 @@ class Driver:
             raise DriverTimeout(f"{error}\n{self.describe()}") from None
 
     def describe(self) -> str:
-        """What is on screen: the started programs' windows and the boxes seen so far."""
+        """What is on screen: the started programs' windows (hidden ones marked), the
+        boxes seen so far and the started processes."""
         try:
-            windows = [w for w in self.windows() if w.visible]
+            windows = self.windows()
             boxes = self.boxes()
+            processes = self.processes()
         except DriverError as error:
             return f"(driver cannot tell: {error})"
-        lines = ["windows:"] + [f"  {w.hwnd} {w.cls!r} {w.title!r} pid {w.pid}" for w in windows]
+        lines = ["windows:"] + [f"  {w.hwnd} {w.cls!r} {w.title!r} pid {w.pid}" + ("" if w.visible else " (hidden)")
+                                for w in windows]
         lines += ["boxes:"] + [f"  {b.title!r}: {b.text!r} (answer {b.answer})" for b in boxes]
+        lines += ["processes:"] + [f"  {p.pid} {p.name} " + ("alive" if p.alive else f"exit {p.exit_code}")
+                                   for p in processes]
         if self._stray:
             lines += ["stray output:"] + [f"  {s}" for s in self._stray]
         return "\n".join(lines)
@@ -747,13 +752,16 @@ class Driver:
 def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Window]:
     """The last started program's (the launcher's) main window, the top-level window that is
     owned by no other, and its floating panel (owned by the main window), once both are shown."""
-    main = wait_until(
-        lambda: next((w for w in driver.windows()
-                      if w.pid == driver.pid and w.visible and not w.owner and not w.box), None),
-        timeout, "the launcher's main window")
-    panel = wait_until(
-        lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box), None),
-        timeout, "the floating panel")
+    try:
+        main = wait_until(
+            lambda: next((w for w in driver.windows()
+                          if w.pid == driver.pid and w.visible and not w.owner and not w.box), None),
+            timeout, "the launcher's main window")
+        panel = wait_until(
+            lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box), None),
+            timeout, "the floating panel")
+    except AssertionError as error:
+        raise DriverTimeout(f"{error}; the launcher: {driver.process()}\n{driver.describe()}") from None
     return main, panel
 
 

@@ -16,7 +16,8 @@ from test_apply_and_start import (COMPLETE, INCOMPLETE, INFO, NO_DOWNLOAD, NOT_R
 
 import patchtree
 
-STALL_MS = 3000
+# The stall time-out of the component tests: a stall row waits it out once or twice.
+STALL_MS = 1500
 OLD = b"the installed content\r\n"
 NEW = b"the published content\r\n" * 40
 
@@ -79,9 +80,10 @@ def test_a_fault_at_the_archive_fetch(driver, launcher, game_dir, tmp_path, patc
     assert content(game_dir, item.local_path) == OLD
     assert (game_dir / "fault/file.txt").stat().st_mtime_ns == before.st_mtime_ns
     assert_old_version_applied(game_dir)
-    # The box returns before the pass has ended; the panel says so a moment later.
-    kvl.wait_until(lambda: not driver.text(panel.hwnd, PANEL_START).enabled, 10, "Start to be off")
-    assert driver.text(panel.hwnd, PANEL_FILECHECK).enabled
+    # The box returns before the pass has ended; File Check, offered at its end, says when
+    # it has (Start is off for the whole pass).
+    kvl.wait_until(lambda: driver.text(panel.hwnd, PANEL_FILECHECK).enabled, 15, "File Check to be offered")
+    assert not driver.text(panel.hwnd, PANEL_START).enabled
     driver.command(main.hwnd, MAIN_START)
     kvl.wait_until(lambda: NOT_READY in driver.box_texts(), 10, "Start refused")
     assert working_files(game_dir.path) == []

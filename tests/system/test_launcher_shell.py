@@ -4,7 +4,6 @@ of a patch cycle, a quit request keeps its exit code wherever it arrives, and on
 one-shot start timer starts a cycle, exactly one."""
 
 import sys
-import time
 
 import pytest
 
@@ -68,12 +67,12 @@ def test_quitting_ends_the_process_with_exit_code_0(driver, launcher, published,
 def start_stalled_cycle(driver, launcher, server):
     """The launcher in the middle of its first cycle: the version file trickles in (a read
     of 1024 bytes takes about 80 ms, the whole file half a minute), so the cycle sits in
-    its download loop, dispatching messages between reads. Returns the main window."""
+    its download loop, dispatching messages between reads, once it has asked for it.
+    Returns the main window."""
     server.route(f"/{patchtree.BASE}/Patchinfo/Version.dat", body=b"x" * 400_000, drip=(256, 0.02))
     driver.start(launcher, command_line="ZervaKVL.bin")
     main = main_window(driver)
     kvl.wait_until(lambda: server.requests, 15, "the cycle to ask for the version file")
-    time.sleep(0.5)
     return main
 
 
@@ -97,26 +96,41 @@ def test_a_quit_request_during_a_cycle_keeps_its_exit_code(driver, launcher, pat
     assert driver.box_texts() == []
 
 
-def test_the_first_tick_starts_exactly_one_cycle(driver, launcher, published):
+@pytest.fixture
+def slow_version(tmp_path, patch_faults):
+    """A small published tree whose version file trickles in over three of the start
+    timer's one-second periods, while the cycle pumps messages: a tick that started another
+    cycle would ask for the version file again before this cycle ends. Returns a function
+    that counts the requests for the version file."""
+    tree = patchtree.PatchTree(tmp_path / "server")
+    tree.add("data\\a.txt", b"a file of the game\n")
+    tree.publish(version=3)
+    kvl.serve_tree(patch_faults, tree.root)
+    version = f"/{patchtree.BASE}/Patchinfo/Version.dat"
+    body = (tree.info / "Version.dat").read_bytes()
+    patch_faults.route(version, body=body, drip=(1, 3.0 / len(body)))
+    return lambda: len(patch_faults.requests_for(version))
+
+
+def wait_cycle_end(driver, main) -> None:
+    panel = next(w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, lambda t: t in ("Download Complete!", "Start Game"), 60)
+
+
+def test_the_first_tick_starts_exactly_one_cycle(driver, launcher, slow_version):
     driver.start(launcher, command_line="ZervaKVL.bin")
-    main_window(driver)
-    kvl.wait_until(lambda: any("Version.dat" in r["request"] for r in published.requests()), 15,
-                   "the first cycle")
-    # The timer's period is one second: another tick would have started another cycle.
-    time.sleep(3.5)
-    asked = [r["request"] for r in published.requests() if "Version.dat" in r["request"]]
-    assert len(asked) == 1, asked
+    main = main_window(driver)
+    wait_cycle_end(driver, main)
+    assert slow_version() == 1
 
 
-def test_another_timer_starts_no_cycle(driver, launcher, published):
+def test_another_timer_starts_no_cycle(driver, launcher, slow_version):
     # A tick of another timer, before the start timer's and after it: neither starts a
     # cycle of its own, and the start timer still starts the one cycle.
     driver.start(launcher, command_line="ZervaKVL.bin")
     main = main_window(driver)
     driver.post(main.hwnd, WM_TIMER, 7, 0)
-    kvl.wait_until(lambda: any("Version.dat" in r["request"] for r in published.requests()), 15,
-                   "the first cycle")
+    kvl.wait_until(lambda: slow_version() >= 1, 15, "the first cycle")
     driver.post(main.hwnd, WM_TIMER, 7, 0)
-    time.sleep(3.5)
-    asked = [r["request"] for r in published.requests() if "Version.dat" in r["request"]]
-    assert len(asked) == 1, asked
+    wait_cycle_end(driver, main)
+    assert slow_version() == 1

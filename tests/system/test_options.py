@@ -6,7 +6,6 @@ shown window stays shown while the main window is dragged."""
 import configparser
 import shutil
 import sys
-import time
 
 import pytest
 
@@ -46,10 +45,7 @@ def settings(game_dir):
 
 def keys(path) -> dict[str, dict[str, str]]:
     """The file's sections and keys, in file order, with their case."""
-    parser = configparser.ConfigParser(interpolation=None, strict=False)
-    parser.optionxform = str
-    parser.read_string(path.read_text("latin-1") if path.exists() else "")
-    return {name: dict(parser[name]) for name in parser.sections()}
+    return keys_of(path.read_bytes() if path.exists() else b"")
 
 
 def wait_keys(path, section: str, expected: dict[str, str], timeout: float = 10.0):
@@ -57,6 +53,20 @@ def wait_keys(path, section: str, expected: dict[str, str], timeout: float = 10.
         found = keys(path).get(section, {})
         return all(found.get(k) == v for k, v in expected.items())
     kvl.wait_until(holds, timeout, f"{section} {expected} in {path.name} (it holds {keys(path)})")
+
+
+def keys_of(data: bytes) -> dict[str, dict[str, str]]:
+    """keys() of a settings file's bytes."""
+    parser = configparser.ConfigParser(interpolation=None, strict=False)
+    parser.optionxform = str
+    parser.read_string(data.decode("latin-1"))
+    return {name: dict(parser[name]) for name in parser.sections()}
+
+
+def without_full_screen(sections: dict[str, dict[str, str]]) -> dict[str, dict[str, str]]:
+    """The sections without their FullScreen keys, and without those that hold no other."""
+    kept = {name: {k: v for k, v in values.items() if k != "FullScreen"} for name, values in sections.items()}
+    return {name: values for name, values in kept.items() if values}
 
 
 def checked(driver, options, control_id) -> bool:
@@ -166,13 +176,15 @@ def test_option_shows_the_window_with_the_values_of_the_file(driver, launcher, s
 
 
 def test_option_before_the_first_cycle_ends_does_nothing(driver, launcher, settings, server):
-    # The version file trickles in for half a minute: the cycle is still running.
-    server.route(VERSION_FILE, body=b"x" * 400_000, drip=(256, 0.02))
+    # The version file is held back: the cycle is still running when the command comes.
+    server.route(VERSION_FILE, body=patchtree.version_file(3), fault="hold")
     main, panel, options = start(driver, launcher, ready=False)
     kvl.wait_until(lambda: server.requests_for(VERSION_FILE), 15, "the cycle to ask for the version file")
-    # The button is still disabled; the command itself must not act either.
+    # The button is still disabled; the command itself must not act either. The cycle's
+    # pump takes the command before the cycle can end.
     driver.command(panel.hwnd, PANEL_OPTION)
-    time.sleep(1.0)
+    server.release(VERSION_FILE)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, "Start Game", 30)
     assert not visible(driver, options)
 
 
@@ -216,10 +228,11 @@ def test_what_changes_nothing_writes_nothing(driver, launcher, settings, server,
         driver.wait_text(options.hwnd, STANDARD_TIME, lambda t: t != "Eastern Standard")
     else:
         driver.click(options.hwnd, WINDOW_ON)
-    # A round trip through the window's queue: the click has been handled after it.
-    driver.send(options.hwnd, kvl.WM_NULL)
-    time.sleep(0.5)
-    assert settings.read_bytes() == before
+    # A choice that does change the file, made after it: once that is written, the one
+    # before has been handled too (the window's posted messages are handled in order).
+    driver.click(options.hwnd, WINDOW_OFF)
+    wait_keys(settings, "PATCHER_OPTION", {"FullScreen": "1"})
+    assert without_full_screen(keys(settings)) == without_full_screen(keys_of(before))
 
 
 @pytest.mark.parametrize("how", ["OK", "Cancel", "close box"])
@@ -280,7 +293,8 @@ def test_during_a_recheck_option_does_nothing_and_a_move_hides_the_window(driver
     main, panel, options = start(driver, launcher)
     driver.click(panel.hwnd, PANEL_OPTION)
     wait_visible(driver, options, True)
-    server.route(VERSION_FILE, body=b"x" * 400_000, drip=(256, 0.02))
+    # The re-check's version file is held back until the test has done its part.
+    server.route(VERSION_FILE, body=patchtree.version_file(3), fault="hold")
     asked = len(server.requests_for(VERSION_FILE))
     driver.click(panel.hwnd, PANEL_FILECHECK)
     kvl.wait_until(lambda: len(server.requests_for(VERSION_FILE)) > asked, 15, "the re-check to ask for the version")
@@ -288,11 +302,12 @@ def test_during_a_recheck_option_does_nothing_and_a_move_hides_the_window(driver
     assert visible(driver, options)
     driver.move(main.hwnd, 50, 40)
     wait_visible(driver, options, False)
-    time.sleep(0.5)
-    assert not visible(driver, options)
-    # Option is enabled during a re-check, but acts only once the cycle has ended.
+    # Option is enabled during a re-check, but acts only once the cycle has ended: the
+    # re-check's pump takes the click before the re-check can end, and the window stays
+    # hidden to the end.
     driver.click(panel.hwnd, PANEL_OPTION)
-    time.sleep(1.0)
+    server.release(VERSION_FILE)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, "Start Game", 30)
     assert not visible(driver, options)
     assert driver.alive()
 

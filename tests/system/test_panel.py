@@ -216,9 +216,9 @@ def test_file_check_and_option_do_nothing_while_a_re_check_runs(driver, launcher
     main, panel = start(driver, launcher)
     driver.wait_text(panel.hwnd, PANEL_STATUS, COMPLETE, 30)
     version = f"/{patchtree.BASE}/Patchinfo/Version.dat"
-    # The re-check's version file trickles in for half a minute: the cycle sits in its
-    # download, pumping messages, while the panel's buttons are enabled.
-    server.route(version, body=b"x" * 400_000, drip=(256, 0.02))
+    # The re-check's version file is held back: the cycle sits in its download, pumping
+    # messages, while the panel's buttons are enabled.
+    server.route(version, body=patchtree.version_file(7), fault="hold")
     asked = len(server.requests_for(version))
     driver.click(panel.hwnd, PANEL_FILECHECK)
     kvl.wait_until(lambda: len(server.requests_for(version)) == asked + 1, 15, "the re-check")
@@ -226,10 +226,12 @@ def test_file_check_and_option_do_nothing_while_a_re_check_runs(driver, launcher
     assert driver.text(panel.hwnd, PANEL_FILECHECK).enabled and driver.text(panel.hwnd, PANEL_OPTION).enabled
     driver.click(panel.hwnd, PANEL_FILECHECK)
     driver.click(panel.hwnd, PANEL_OPTION)
-    time.sleep(2)
+    assert not driver.text(panel.hwnd, PANEL_START).enabled
+    # The re-check's pump takes the clicks long before the re-check can end.
+    server.release(version)
+    driver.wait_text(panel.hwnd, PANEL_STATUS, "Start Game", 30)
     assert len(server.requests_for(version)) == asked + 1
     assert {w.hwnd for w in driver.windows() if w.visible} == windows_before
-    assert not driver.text(panel.hwnd, PANEL_START).enabled
     assert driver.alive()
 
 

@@ -10,6 +10,8 @@
         fs.route("/slow", body=b"x" * 5000, drip=(500, 0.05))  # 500 bytes each 50 ms
         fs.route("/stall", body=b"x" * 8000, fault="stall")    # head, half the body, silence
         fs.route("/cut", body=b"x" * 8000, fault="cut")        # no length, half the body, close
+        fs.route("/held", body=b"x" * 8000, fault="hold")      # head, half the body, silence ...
+        fs.release("/held")                                    # ... then the rest, once asked
         fs.route("/chunks", body=b"x" * 8000, fault="chunked")     # chunked, whole
         fs.route("/chunkcut", body=b"x" * 8000, fault="chunked-cut")  # chunked, no last chunk
         fs.host              # "127.0.0.1:PORT", the form the programs take
@@ -17,7 +19,9 @@
 
 A stalled response keeps its connection open and silent until the client gives up or the
 server stops (or `stall_for` seconds pass); `stall_after` bytes of the body come first
-(default half; 0 sends the head only). The cut faults send `reset_after` bytes (default
+(default half; 0 sends the head only). A held response is a stall that the test ends:
+release() sends the rest of the body, so a test can keep a program inside a download for
+exactly as long as it needs to. The cut faults send `reset_after` bytes (default
 half) and then end the connection cleanly, so that only the missing length, or the
 missing last chunk, tells the cut from the end.
 
@@ -54,7 +58,7 @@ class Request(collections.namedtuple("Request", "method target version headers")
 AUTO = object()  # Content-Length = the body's length
 
 
-FAULTS = (None, "reset", "stall", "cut", "chunked", "chunked-cut")
+FAULTS = (None, "reset", "stall", "hold", "cut", "chunked", "chunked-cut")
 CHUNK = 1000
 
 
@@ -76,6 +80,7 @@ class Route:
         self.drip = drip
         self.stall_after = len(self.body) // 2 if stall_after is None else stall_after
         self.stall_for = stall_for
+        self.released = threading.Event()
 
     def head(self):
         try:
@@ -163,6 +168,13 @@ class _Handler(socketserver.BaseRequestHandler):
                     except socket.timeout:
                         continue
                 return False
+            if route.fault == "hold":
+                sock.sendall(body[:route.stall_after])
+                while not route.released.wait(0.05):
+                    if self.server.owner.stopping:
+                        return False
+                sock.sendall(body[route.stall_after:])
+                return False
             if route.fault == "cut":
                 sock.sendall(body[:route.reset_after])
                 return False
@@ -218,6 +230,7 @@ class FaultServer:
         a short body and a close); headers: extra (name, value) pairs; fault="reset": send
         `reset_after` bytes of the body (default half), then reset the connection;
         fault="stall": the head and `stall_after` bytes (default half), then silence;
+        fault="hold": the same, and the rest of the body once release(path) is called;
         fault="cut": no length, `reset_after` bytes, a clean close; fault="chunked": the
         body in chunks; fault="chunked-cut": chunks of `reset_after` bytes, then a clean
         close before the last chunk; drip=(size, seconds): send the body in pieces of
@@ -225,6 +238,13 @@ class FaultServer:
         with self._lock:
             self._routes[path] = Route(status, body, length, headers, fault, reset_after, drip,
                                        stall_after, stall_for)
+
+    def release(self, path):
+        """Ends the silence of the held route `path`: its responses, those waiting and those
+        to come, send the rest of their body."""
+        with self._lock:
+            route = self._routes[path]
+        route.released.set()
 
     def _route_for(self, target):
         with self._lock:
