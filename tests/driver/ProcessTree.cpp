@@ -30,9 +30,9 @@ std::wstring ImageName(HANDLE process)
     return full.substr(full.find_last_of(L"\\/") + 1);
 }
 
-std::string LastErrorText(const char* what)
+std::string LastErrorText(const std::string& what)
 {
-    return std::string(what) + " failed (error " + std::to_string(::GetLastError()) + ")";
+    return what + " failed (error " + std::to_string(::GetLastError()) + ")";
 }
 
 } // namespace
@@ -190,8 +190,9 @@ DWORD ProcessTree::MainPid() const
     return m_mainPid;
 }
 
-std::optional<ProcessState> ProcessTree::Find(DWORD pid) const
+std::optional<ProcessState> ProcessTree::Find(DWORD pid)
 {
+    Poll();
     std::lock_guard guard(m_lock);
     const Member* member = FindMember(pid);
     if (!member)
@@ -199,8 +200,9 @@ std::optional<ProcessState> ProcessTree::Find(DWORD pid) const
     return StateOf(*member);
 }
 
-std::vector<ProcessState> ProcessTree::List() const
+std::vector<ProcessState> ProcessTree::List()
 {
+    Poll();
     std::lock_guard guard(m_lock);
     std::vector<ProcessState> states;
     for (const Member& member : m_members)
@@ -208,8 +210,9 @@ std::vector<ProcessState> ProcessTree::List() const
     return states;
 }
 
-bool ProcessTree::AllEnded() const
+bool ProcessTree::AllEnded()
 {
+    Poll();
     std::lock_guard guard(m_lock);
     return std::none_of(m_members.begin(), m_members.end(),
                         [this](const Member& member) { return StateOf(member).alive; });
@@ -217,12 +220,22 @@ bool ProcessTree::AllEnded() const
 
 bool ProcessTree::Kill(DWORD pid)
 {
+    Poll();
     std::lock_guard guard(m_lock);
     const Member* member = FindMember(pid);
     if (!member)
         return false;
-    if (member->process)
-        ::TerminateProcess(member->process.Get(), 1);
+    if (!StateOf(*member).alive)
+        return true;
+    // A member the job reported but that could not be opened then is opened now.
+    ScopedHandle opened;
+    HANDLE process = member->process.Get();
+    if (!process) {
+        opened = ScopedHandle(::OpenProcess(PROCESS_TERMINATE, FALSE, pid));
+        process = opened.Get();
+    }
+    if (!process || !::TerminateProcess(process, 1))
+        throw DriverError(LastErrorText("ending process " + std::to_string(pid)));
     return true;
 }
 

@@ -42,13 +42,16 @@ public:
     // Takes in the job's news: processes started and ended since the last call.
     void Poll();
 
-    bool IsMember(DWORD pid) const;        // a member that is still running
+    bool IsMember(DWORD pid) const;        // a member that is still running, as last polled
     DWORD MainPid() const;                  // 0 before the first start
-    std::optional<ProcessState> Find(DWORD pid) const;
-    std::vector<ProcessState> List() const; // in the order they started
-    bool AllEnded() const;
+    // These take in the job's news first: a process started a moment ago is a member,
+    // however long ago the box watcher last polled.
+    std::optional<ProcessState> Find(DWORD pid);
+    std::vector<ProcessState> List();       // in the order they started
+    bool AllEnded();
 
-    // Ends one member, or every member, with exit code 1. Returns false for an unknown pid.
+    // Ends one member, or every member, with exit code 1. Returns false for an unknown pid;
+    // throws DriverError when the member cannot be ended.
     bool Kill(DWORD pid);
     void KillAll();
 
