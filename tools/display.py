@@ -25,6 +25,7 @@ import select
 import signal
 import subprocess
 import sys
+import tempfile
 import time
 from typing import Iterator, MutableMapping, Optional
 
@@ -41,6 +42,8 @@ class Xvfb:
 
     def start(self) -> "Xvfb":
         read_end, write_end = os.pipe()
+        # What the server says, kept for the error when it does not start.
+        errors = tempfile.TemporaryFile()
         try:
             # setpriv asks the kernel to send the server SIGTERM as soon as the process
             # that started it ends, however it ends, and then becomes the server.
@@ -48,17 +51,21 @@ class Xvfb:
                 ["setpriv", "--pdeathsig", "TERM", "--",
                  "Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
                 pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=subprocess.DEVNULL, start_new_session=True)
+                stderr=errors, start_new_session=True)
             os.close(write_end)
             write_end = -1
             number = self._read_number(read_end)
+            if number is None:
+                self.stop()
+                errors.seek(0)
+                said = errors.read().decode(errors="replace").strip().splitlines()[-5:]
+                raise RuntimeError(f"Xvfb did not start within {START_TIMEOUT_S} s" +
+                                   "".join(f"\n  {line}" for line in said))
         finally:
             os.close(read_end)
             if write_end >= 0:
                 os.close(write_end)
-        if number is None:
-            self.stop()
-            raise RuntimeError(f"Xvfb did not start within {START_TIMEOUT_S} s")
+            errors.close()
         self.name = f":{number}"
         return self
 

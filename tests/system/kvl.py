@@ -752,6 +752,7 @@ class Driver:
 def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Window]:
     """The last started program's (the launcher's) main window, the top-level window that is
     owned by no other, and its floating panel (owned by the main window), once both are shown."""
+    main = None
     try:
         main = wait_until(
             lambda: next((w for w in driver.windows()
@@ -761,7 +762,8 @@ def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Win
             lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box), None),
             timeout, "the floating panel")
     except AssertionError as error:
-        raise DriverTimeout(f"{error}; the launcher: {driver.process()}\n{driver.describe()}") from None
+        raise DriverTimeout(f"{error}; the launcher: {driver.process()}; main window taken: {main}\n"
+                            f"{driver.describe()}") from None
     return main, panel
 
 
