@@ -751,20 +751,24 @@ class Driver:
 
 def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Window]:
     """The last started program's (the launcher's) main window, the top-level window that is
-    owned by no other, and its floating panel (owned by the main window), once both are shown."""
-    main = None
+    owned by no other, and its floating panel (owned by the main window), once both are shown.
+
+    The main window is told by the panel it owns, and the pair must be seen twice in a row:
+    a message box that is going away (one shown while the window starts) can be listed for
+    a moment as a shown window of the launcher that is owned by none and no longer a box."""
+    seen: list[Optional[tuple[Window, Window]]] = [None]
+
+    def steady_pair():
+        windows = driver.windows()
+        mains = {w.hwnd: w for w in windows if w.pid == driver.pid and w.visible and not w.owner and not w.box}
+        panel = next((w for w in windows if w.owner in mains and w.visible and not w.box), None)
+        pair = (mains[panel.owner], panel) if panel else None
+        last, seen[0] = seen[0], pair
+        return pair if pair is not None and last is not None and pair == last else None
     try:
-        main = wait_until(
-            lambda: next((w for w in driver.windows()
-                          if w.pid == driver.pid and w.visible and not w.owner and not w.box), None),
-            timeout, "the launcher's main window")
-        panel = wait_until(
-            lambda: next((w for w in driver.windows() if w.owner == main.hwnd and w.visible and not w.box), None),
-            timeout, "the floating panel")
+        return wait_until(steady_pair, timeout, "the launcher's main window and its floating panel")
     except AssertionError as error:
-        raise DriverTimeout(f"{error}; the launcher: {driver.process()}; main window taken: {main}\n"
-                            f"{driver.describe()}") from None
-    return main, panel
+        raise DriverTimeout(f"{error}; the launcher: {driver.process()}\n{driver.describe()}") from None
 
 
 def options_window(driver: Driver, main: Window, timeout: float = 15.0) -> Window:
