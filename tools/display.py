@@ -1,9 +1,9 @@
 #!/usr/bin/env python3
 """A display for programs that make windows: the caller's $DISPLAY, else a private Xvfb.
 
-The one place that starts Xvfb. The server picks a free display number itself
-(-displayfd), so programs started at the same moment never race for one, and it ends
-with the process that started it, even one that is killed outright.
+The one place that starts Xvfb. Each server gets a display number of its own on the whole
+machine, also when servers start at the same moment in different network namespaces, and
+it ends with the process that started it, even one that is killed outright.
 
 As a script, runs a command on the display and ends the Xvfb when the command ends,
 passing the command's exit status on:
@@ -21,8 +21,8 @@ from __future__ import annotations
 
 import contextlib
 import os
-import select
 import signal
+import socket
 import subprocess
 import sys
 import tempfile
@@ -31,6 +31,10 @@ from typing import Iterator, MutableMapping, Optional
 
 SCREEN = "1024x768x24"
 START_TIMEOUT_S = 10
+# Numbers below are left to the machine's own displays.
+FIRST_DISPLAY = 20
+# Starts that lost their number to another server starting at the same moment.
+START_TRIES = 20
 
 
 class Xvfb:
@@ -41,49 +45,48 @@ class Xvfb:
         self._proc: Optional[subprocess.Popen] = None
 
     def start(self) -> "Xvfb":
-        read_end, write_end = os.pipe()
+        # The number is chosen here, not by Xvfb's own search (-displayfd), which tries to
+        # listen on each number and skips the lock file: the abstract socket it listens on
+        # belongs to one network namespace, so servers in two namespaces took the same
+        # number, and with it one socket file and one compiled keymap (/tmp/server-N.xkm),
+        # which made one of them fail. With a number given, the server's lock file, made
+        # atomically and naming a live process, decides between two starts that chose the
+        # same one; the loser ends at once and the next number is tried.
+        said: list[str] = []
+        tried = 0
+        for number in range(FIRST_DISPLAY, FIRST_DISPLAY + 1000):
+            if os.path.exists(f"/tmp/.X{number}-lock"):
+                continue
+            outcome, said = self._start_on(number)
+            if outcome == "started":
+                self.name = f":{number}"
+                return self
+            tried += 1
+            if outcome == "silent" or tried == START_TRIES:
+                break
+        raise RuntimeError(f"Xvfb did not start within {START_TIMEOUT_S} s" + "".join(f"\n  {line}" for line in said))
+
+    def _start_on(self, number: int) -> tuple[str, list[str]]:
+        """Starts the server on `number`: "started" once it accepts clients, "ended" when it
+        ended first (its number was taken), "silent" when it did neither in time; and what
+        it said when it did not start."""
         # What the server says, kept for the error when it does not start.
-        errors = tempfile.TemporaryFile()
-        try:
+        with tempfile.TemporaryFile() as errors:
             # setpriv asks the kernel to send the server SIGTERM as soon as the process
             # that started it ends, however it ends, and then becomes the server.
             self._proc = subprocess.Popen(
                 ["setpriv", "--pdeathsig", "TERM", "--",
-                 "Xvfb", "-displayfd", str(write_end), "-screen", "0", SCREEN, "-nolisten", "tcp"],
-                pass_fds=(write_end,), stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL,
-                stderr=errors, start_new_session=True)
-            os.close(write_end)
-            write_end = -1
-            number = self._read_number(read_end)
-            if number is None:
-                self.stop()
-                errors.seek(0)
-                said = errors.read().decode(errors="replace").strip().splitlines()[-5:]
-                raise RuntimeError(f"Xvfb did not start within {START_TIMEOUT_S} s" +
-                                   "".join(f"\n  {line}" for line in said))
-        finally:
-            os.close(read_end)
-            if write_end >= 0:
-                os.close(write_end)
-            errors.close()
-        self.name = f":{number}"
-        return self
-
-    def _read_number(self, fd: int) -> Optional[str]:
-        # The server writes its display number and a newline once it accepts clients;
-        # the pipe ends early when it fails to start.
-        text = b""
-        deadline = time.monotonic() + START_TIMEOUT_S
-        while not text.endswith(b"\n"):
-            left = deadline - time.monotonic()
-            if left <= 0 or not select.select([fd], [], [], left)[0]:
-                return None
-            chunk = os.read(fd, 64)
-            if not chunk:
-                return None
-            text += chunk
-        number = text.strip().decode("ascii", "replace")
-        return number if number.isdigit() else None
+                 "Xvfb", f":{number}", "-screen", "0", SCREEN, "-nolisten", "tcp"],
+                stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=errors, start_new_session=True)
+            deadline = time.monotonic() + START_TIMEOUT_S
+            while self._proc.poll() is None and time.monotonic() < deadline:
+                if _accepts(number):
+                    return "started", []
+                time.sleep(0.02)
+            outcome = "silent" if self._proc.poll() is None else "ended"
+            self.stop()
+            errors.seek(0)
+            return outcome, errors.read().decode(errors="replace").strip().splitlines()[-5:]
 
     def stop(self) -> None:
         if self._proc is None:
@@ -96,6 +99,18 @@ class Xvfb:
             self._proc.wait()
         self._proc = None
         self.name = None
+
+
+def _accepts(number: int) -> bool:
+    """Whether a server of this network namespace accepts clients on display `number`: its
+    abstract socket, which only a server of the same namespace can hold (a server of
+    another namespace may hold the socket file for a moment before it loses the lock)."""
+    with socket.socket(socket.AF_UNIX, socket.SOCK_STREAM) as probe:
+        try:
+            probe.connect(f"\0/tmp/.X11-unix/X{number}")
+            return True
+        except OSError:
+            return False
 
 
 @contextlib.contextmanager

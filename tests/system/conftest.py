@@ -58,7 +58,7 @@ def pytest_unconfigure(config):
 
 @pytest.hookimpl(optionalhook=True)
 def pytest_xdist_auto_num_workers(config):
-    # One worker per core: a test's programs mostly wait on each other and on Wine.
+    # One worker per core that the run may use.
     return workers.cores()
 
 

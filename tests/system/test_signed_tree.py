@@ -89,11 +89,13 @@ def road(driver, registry, folder: Path, status: Optional[str]) -> None:
     there and is closed; without, no launcher may start."""
     registry.set(INSTALLATION, kvl.winpath(folder))
     before = len(driver.boxes())
+    # The driver may have run a road before this one (the installation of version 1).
+    earlier = {p.pid for p in driver.processes()}
     bootstrap = driver.start(folder / "KVL.exe", cwd=folder)
     assert driver.wait_exit(timeout=90, pid=bootstrap) == 0
     if status is None:
         ended = driver.wait_all_exit(30)
-        assert [p.name for p in ended if "ZervaKVL" in p.name] == []
+        assert [p.name for p in ended if "ZervaKVL" in p.name and p.pid not in earlier] == []
         return
     panel = kvl.wait_until(
         lambda: next((w for w in driver.windows() if w.visible and w.owner
