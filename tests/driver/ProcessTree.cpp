@@ -35,6 +35,9 @@ std::string LastErrorText(const std::string& what)
     return what + " failed (error " + std::to_string(::GetLastError()) + ")";
 }
 
+// Ends of the whole job before KillAll gives up on a member that keeps running.
+constexpr int kKillRounds = 5;
+
 } // namespace
 
 std::vector<ProcessState> SessionProcesses()
@@ -241,11 +244,19 @@ bool ProcessTree::Kill(DWORD pid)
 
 void ProcessTree::KillAll()
 {
-    // The job reaches members that could not be opened, too.
-    ::TerminateJobObject(m_job.Get(), 1);
-    std::lock_guard guard(m_lock);
-    for (const Member& member : m_members) {
-        if (member.process)
-            ::WaitForSingleObject(member.process.Get(), 2000);
+    // The job reaches members that could not be opened, too. A member that was starting
+    // a process when the job ended (the bootstrap starting the launcher) can leave that
+    // process in the job, alive: the job is ended again until no member runs.
+    for (int round = 0; round < kKillRounds; ++round) {
+        ::TerminateJobObject(m_job.Get(), 1);
+        {
+            std::lock_guard guard(m_lock);
+            for (const Member& member : m_members) {
+                if (member.process)
+                    ::WaitForSingleObject(member.process.Get(), 2000);
+            }
+        }
+        if (AllEnded())
+            return;
     }
 }
