@@ -133,6 +133,9 @@ PANEL_TOTAL_BAR = 1021
 PBM_GETPOS = 0x0408
 # The status line when the information files did not arrive whole.
 NO_PATCH_INFO = "Cannot get the patch information. Press File Check to try again."
+# The support logs both programs keep in the game folder: theirs, like Patcher.dat, never
+# a game file nor a working file left behind.
+SUPPORT_LOGS = frozenset({"KVL.log"} | {f"KVL.{n}.log" for n in range(1, 6)})
 
 # The persistent wineserver ends this long after the last Wine program of the session.
 SERVER_LINGER_S = 5

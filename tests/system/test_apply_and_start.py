@@ -72,7 +72,9 @@ def content(game_dir, local_path: str) -> Optional[bytes]:
 
 
 def files_below(folder: Path) -> set[str]:
-    return {p.relative_to(folder).as_posix() for p in folder.rglob("*") if p.is_file()}
+    """Every file below `folder` but the programs' support logs."""
+    return {p.relative_to(folder).as_posix() for p in folder.rglob("*")
+            if p.is_file() and p.relative_to(folder).as_posix() not in kvl.SUPPORT_LOGS}
 
 
 def installed_before(game_dir, files: dict[str, bytes]) -> None:
@@ -388,9 +390,9 @@ def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir
     assert archive_target(items[3]) not in asked and archive_target(items[4]) not in asked
     assert_old_version_applied(game_dir)
     # No finishing step ran: the fetched information stays for the next start to replace,
-    # the status line names the file, and the game cannot be started.
+    # the status line says what the player can do, and the game cannot be started.
     assert (game_dir / "tempversion.dat").exists() and (game_dir / "temp.dat").exists()
-    assert driver.text(panel.hwnd, PANEL_STATUS).text == third.local_path
+    assert driver.text(panel.hwnd, PANEL_STATUS).text == INCOMPLETE
     assert not driver.text(panel.hwnd, PANEL_START).enabled
     assert driver.text(panel.hwnd, kvl.PANEL_FILECHECK).enabled
     driver.command(main.hwnd, MAIN_START)

@@ -277,7 +277,7 @@ ROWS = {
 }
 
 # What a game folder of the bootstrap may hold afterwards: no working file of any run.
-SETTLED = {"KVL.exe", "Patcher.dat", *SET, "KVL_Release.record"}
+SETTLED = {"KVL.exe", "Patcher.dat", *SET, "KVL_Release.record", *kvl.SUPPORT_LOGS}
 
 
 def check_folder(folder: Path, files: dict[str, bytes], after: dict[str, Optional[str]]) -> None:

@@ -30,7 +30,8 @@ BASE = "KVLClientPatch/LIVE1"
 COMPLETE = "Download Complete!"
 READY = "Start Game"
 # What the launcher keeps in the game folder besides the game.
-OWN = {"ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "KVL.dat", "KVL.exe", "version.dat", "UpdateList.dat"}
+OWN = {"ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "KVL.dat", "KVL.exe", "version.dat", "UpdateList.dat",
+       *kvl.SUPPORT_LOGS}
 WORKING_ENDINGS = (".zip", ".kvlunzip", ".kvlpart")
 INSTALLATION = "HKCU\\SOFTWARE\\Tandro\\KVL"
 

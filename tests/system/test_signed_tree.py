@@ -40,7 +40,7 @@ INCOMPLETE = "Download incomplete. Press File Check to try again."
 NOT_PUBLISHERS = "is not the publisher's"
 # What the programs keep in the game folder besides the game.
 OWN = {"KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "Patcher.dat", "KVL.dat", "version.dat",
-       "UpdateList.dat", "KVLManifest.dat", "KVLManifest.sig"} | {"KVL.log"} | {f"KVL.{n}.log" for n in range(1, 6)}
+       "UpdateList.dat", "KVLManifest.dat", "KVLManifest.sig"} | kvl.SUPPORT_LOGS
 WORKING = (".zip", ".kvlunzip", ".kvlpart", ".kvlnew", "tempmanifest.dat", "tempmanifest.sig")
 
 
@@ -114,7 +114,7 @@ def road(driver, registry, folder: Path, status: Optional[str]) -> None:
 # does not list).
 # A cycle that stops for File Check keeps its fetched version file (and list) until the next
 # cycle; a cycle that ends well leaves neither.
-REFETCHED = {"KVLManifest.dat", "KVLManifest.sig"} | {"KVL.log"} | {f"KVL.{n}.log" for n in range(1, 6)}
+REFETCHED = {"KVLManifest.dat", "KVLManifest.sig"} | kvl.SUPPORT_LOGS
 CYCLE_FILES = {"tempversion.dat", "temp.dat"}
 
 
