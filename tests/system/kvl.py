@@ -752,6 +752,15 @@ class Driver:
         self.close()
 
 
+def launcher_panel(driver, timeout: float = 30.0):
+    """The panel of a launcher that another program started: the first visible owned
+    window with a status line."""
+    return wait_until(
+        lambda: next((w for w in driver.windows() if w.visible and w.owner
+                      and any(c.id == PANEL_STATUS for c in driver.children(w.hwnd))), None),
+        timeout, "the launcher's panel")
+
+
 def launcher_windows(driver: Driver, timeout: float = 15.0) -> tuple[Window, Window]:
     """The last started program's (the launcher's) main window, the top-level window that is
     owned by no other, and its floating panel (owned by the main window), once both are shown.

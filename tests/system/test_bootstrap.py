@@ -537,10 +537,7 @@ def test_from_kvl_exe_alone_to_a_patched_game(driver, stage, game_dir, tmp_path)
     with Nginx(tree.root, port=port, workdir=tmp_path / "nginx"):
         bootstrap = driver.start(game_dir / "KVL.exe", cwd=game_dir.path)
         assert driver.wait_exit(timeout=60, pid=bootstrap) == 0
-        panel = kvl.wait_until(
-            lambda: next((w for w in driver.windows() if w.visible and w.owner
-                          and any(c.id == PANEL_STATUS for c in driver.children(w.hwnd))), None),
-            30, "the launcher's panel")
+        panel = kvl.launcher_panel(driver)
         driver.wait_text(panel.hwnd, PANEL_STATUS, "Download Complete!", timeout=60)
 
     assert driver.box_texts() == []

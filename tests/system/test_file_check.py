@@ -55,10 +55,7 @@ def test_file_check_finds_a_file_damaged_under_its_listed_size_and_time(driver, 
     kvl.wait_until(lambda: kvl.game_record(folder / "KVL_Release.record"), 15, "the game to hold its file")
     bootstrap = driver.start(folder / "KVL.exe", cwd=folder)
     assert driver.wait_exit(timeout=90, pid=bootstrap) == 0
-    panel = kvl.wait_until(
-        lambda: next((w for w in driver.windows() if w.visible and w.owner
-                      and any(c.id == PANEL_STATUS for c in driver.children(w.hwnd))), None),
-        30, "the launcher's panel")
+    panel = kvl.launcher_panel(driver)
     # The start-up check compares size and time only: the damage passes it.
     driver.wait_text(panel.hwnd, PANEL_STATUS, "Start Game", timeout=120)
     assert archive_requests(server) == []

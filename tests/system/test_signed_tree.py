@@ -97,10 +97,7 @@ def road(driver, registry, folder: Path, status: Optional[str]) -> None:
         ended = driver.wait_all_exit(30)
         assert [p.name for p in ended if "ZervaKVL" in p.name and p.pid not in earlier] == []
         return
-    panel = kvl.wait_until(
-        lambda: next((w for w in driver.windows() if w.visible and w.owner
-                      and any(c.id == PANEL_STATUS for c in driver.children(w.hwnd))), None),
-        30, "the launcher's panel")
+    panel = kvl.launcher_panel(driver)
     driver.wait_text(panel.hwnd, PANEL_STATUS, status, timeout=180)
     if status != COMPLETE:
         # Not ready: Start stays off.
