@@ -105,14 +105,36 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
     }
 }
 
+PendingRequest::Outcome PendingRequest::AwaitData(HINTERNET request, DWORD timeoutMs, DownloadHost* host,
+                                                  DWORD* available)
+{
+    // A query that cannot answer at once completes as soon as the first byte is there (or
+    // the body ended), so the wait measures silence only. Asked again, it answers from
+    // what WinINet now holds.
+    for (;;) {
+        *available = 0;
+        if (::InternetQueryDataAvailable(request, available, 0, 0))
+            return Outcome::done;
+        if (::GetLastError() != ERROR_IO_PENDING)
+            return Outcome::failed;
+        const Outcome waited = Await(timeoutMs, host);
+        if (waited != Outcome::done)
+            return waited;
+    }
+}
+
 PendingRequest::Outcome PendingRequest::Read(HINTERNET request, DWORD timeoutMs, DownloadHost* host)
 {
+    DWORD available = 0;
+    const Outcome ready = AwaitData(request, timeoutMs, host, &available);
     m_record = {};
     m_record.dwStructSize = sizeof m_record;
     m_record.lpvBuffer = m_buffer;
-    m_record.dwBufferLength = kReadSize;
-    // Without IRF_NO_WAIT: a read that returns at once with 0 bytes means the end of the
-    // body, never a pause; a pause completes later, and that wait is Await's.
+    if (ready != Outcome::done || available == 0)
+        return ready;
+    // Exactly what is at hand: an asynchronous read waits until its whole buffer is
+    // filled, and on a line slower than the buffer that outlasts any stall time-out.
+    m_record.dwBufferLength = available < kReadSize ? available : kReadSize;
     if (::InternetReadFileExA(request, &m_record, IRF_ASYNC, reinterpret_cast<DWORD_PTR>(this)))
         return Outcome::done;
     if (::GetLastError() != ERROR_IO_PENDING)

@@ -20,7 +20,10 @@ class DownloadHost;
 
 class PendingRequest {
 public:
-    static constexpr DWORD kReadSize = 1024;
+    // The most one read takes. A read takes what has arrived, up to this, and never
+    // waits for more once a byte is there: a slow line moves the bars and keeps its
+    // download alive with every byte, and a fast one costs one call per 64 KB.
+    static constexpr DWORD kReadSize = 64 * 1024;
 
     // Made on the heap for one request handle and given to it as its context. It frees
     // itself when WinINet reports that handle closing, since until then one of WinINet's
@@ -42,8 +45,9 @@ public:
     // but their input waits. `stalled` when nothing completed within `timeoutMs`.
     Outcome Await(DWORD timeoutMs, DownloadHost* host);
 
-    // Reads up to kReadSize bytes of the body into Data(): `done` with Received() bytes
-    // (0 at the end of the body), or why not.
+    // Reads what has arrived of the body, at most kReadSize bytes, into Data(): `done`
+    // with Received() bytes (0 at the end of the body), or why not. It waits only while
+    // nothing at all has arrived, and `stalled` means `timeoutMs` of complete silence.
     Outcome Read(HINTERNET request, DWORD timeoutMs, DownloadHost* host);
     const char* Data() const noexcept { return m_buffer; }
     DWORD Received() const noexcept { return m_record.dwBufferLength; }
@@ -51,12 +55,15 @@ public:
 private:
     PendingRequest() = default;
     ~PendingRequest() = default;
+    // Waits until some of the body has arrived or it has ended; `done` with the count of
+    // bytes at hand in *available (0: the end).
+    Outcome AwaitData(HINTERNET request, DWORD timeoutMs, DownloadHost* host, DWORD* available);
 
     ScopedHandle m_completed;
     std::atomic<DWORD> m_result{0};
     std::atomic<DWORD> m_error{0};
     INTERNET_BUFFERSA m_record = {};
-    char m_buffer[kReadSize] = {};
+    char m_buffer[kReadSize];
 };
 
 // How long the downloader waits for a silent server before it gives the download up.

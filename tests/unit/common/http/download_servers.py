@@ -37,6 +37,10 @@ ROUTES = {
     "/partial.dat": dict(status=206, body=pattern(700, 4),
                          headers=[("Content-Range", "bytes 0-699/2000")]),
     "/drip.dat": dict(body=pattern(3000, 5), drip=(300, 0.03)),
+    # Lines far slower than a read, each pause shorter than the stall time-out below.
+    "/byte-per-100ms.dat": dict(body=pattern(25, 18), drip=(1, 0.1)),
+    "/10-bytes-per-500ms.dat": dict(body=pattern(60, 19), drip=(10, 0.5)),
+    "/large.dat": dict(body=pattern(300000, 20)),
     "/nested/dir/file.dat": dict(body=pattern(300, 6)),
     "/cookie.dat": dict(body=pattern(300, 17), headers=[("Set-Cookie", "session=kept; Path=/")]),
     "/missing.dat": dict(status=404, body=b"<html>not found</html>"),

@@ -2,6 +2,7 @@
 #include "common/http/CHTTPDown.h"
 #include "common/http/PendingRequest.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
@@ -513,19 +514,25 @@ TEST_F(DownloadTest, CredentialRequestsAreDrainedWhilePumpingThenFail)
     }
 }
 
-TEST_F(DownloadTest, ProgressMovesAfterEveryReadOfAtMost1024Bytes)
+// A read takes what has arrived, up to 64 KB: the bars and the pump follow every read, and
+// a body at hand comes in reads far larger than a kilobyte.
+TEST_F(DownloadTest, ProgressAndPumpFollowEveryReadOfUpTo64Kilobytes)
 {
     RecordingHost host;
-    host.totalBytes = 20480;
-    host.doneBytes = 10240;
+    host.totalBytes = 600000;
+    host.doneBytes = 300000;
     CHTTPDown down(host, Recorder());
-    // 100 % of the file bar stands for 102400 bytes, so one percent is 1024 bytes: a read
-    // of more than 1024 bytes would move the bar by 2 at once.
-    ASSERT_EQ(down.DownloadFile(Fault("/big.dat"), m_target, 102400, true), 1);
-    ASSERT_FALSE(host.fileBar.empty());
-    for (std::size_t i = 1; i < host.fileBar.size(); ++i)
-        EXPECT_LE(host.fileBar[i] - host.fileBar[i - 1], 1) << "after read " << i;
-    EXPECT_EQ(host.fileBar.back(), 10);
+    ASSERT_EQ(down.DownloadFile(Fault("/large.dat"), m_target, 300000, true), 1);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody("/large.dat"));
+    ASSERT_GE(host.arrived.size(), 2u);
+    std::uint32_t largest = host.arrived.front();
+    for (std::size_t i = 1; i < host.arrived.size(); ++i) {
+        EXPECT_LE(host.arrived[i] - host.arrived[i - 1], PendingRequest::kReadSize) << "after read " << i;
+        largest = std::max(largest, host.arrived[i] - host.arrived[i - 1]);
+    }
+    EXPECT_GT(largest, 1024u);
+    EXPECT_EQ(host.arrived.back(), 300000u);
+    EXPECT_EQ(host.fileBar.back(), 100);
     EXPECT_EQ(host.totalBar.back(), 100);
     EXPECT_EQ(host.texts.back(), "100%");
     for (std::size_t i = 1; i < host.texts.size(); ++i)
@@ -534,6 +541,23 @@ TEST_F(DownloadTest, ProgressMovesAfterEveryReadOfAtMost1024Bytes)
     // The last read is the one of 0 bytes that ends the body; the bars are set after it too.
     EXPECT_EQ(host.fileBar.size(), host.totalBar.size());
     EXPECT_EQ(static_cast<int>(host.fileBar.size()), host.pumps);
+}
+
+// The stall time-out counts silence only: a line that brings a few bytes at a time, each
+// pause shorter than the time-out, finishes however long the whole body takes, and every
+// byte reaches the bars as it arrives.
+TEST_F(DownloadTest, SlowLinesFinish)
+{
+    for (const char* route : {"/byte-per-100ms.dat", "/10-bytes-per-500ms.dat"}) {
+        SCOPED_TRACE(route);
+        const std::string body = ServedBody(route);
+        RecordingHost host;
+        CHTTPDown down(host, Recorder());
+        ASSERT_EQ(down.DownloadFile(Fault(route), m_target, static_cast<std::uint32_t>(body.size()), true), 1);
+        EXPECT_EQ(ReadWhole(m_target), body);
+        // Reads are not held back until a buffer fills: about one per piece the line sent.
+        EXPECT_GE(host.arrived.size(), body.size() / (std::string(route) == "/byte-per-100ms.dat" ? 4 : 20));
+    }
 }
 
 TEST_F(DownloadTest, OverallFigurePasses100WhenTheArchiveIsLargerThanListed)
