@@ -35,19 +35,6 @@ bool QueryDecimal(HINTERNET request, DWORD info, int& value)
 }
 }
 
-// The request goes at the end of every download; the session and the connection stay for
-// the next one, unless the exchange with the server broke down or the host is quitting.
-struct CHTTPDown::CloseOnExit {
-    CHTTPDown& down;
-    bool keepSession = false;
-    ~CloseOnExit()
-    {
-        down.m_hRequest.Reset();
-        if (!keepSession)
-            down.CloseSession();
-    }
-};
-
 void CHTTPDown::CloseSession() noexcept
 {
     m_hConnect.Reset();
@@ -91,6 +78,15 @@ CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string
 {
     const RequestTimer timer;
     const Result result = Download(address, localPath, Listener{nullptr, 0, false}, Target::replaced);
+    LogRequest(address, m_exchange.status, m_exchange.bytes, timer, result);
+    return result;
+}
+
+CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath,
+                                   std::uint32_t expectedSize, bool showProgress, ResumeJournal& journal)
+{
+    const RequestTimer timer;
+    const Result result = DownloadResumable(address, localPath, Listener{m_pHost, expectedSize, showProgress}, journal);
     LogRequest(address, m_exchange.status, m_exchange.bytes, timer, result);
     return result;
 }
@@ -155,7 +151,8 @@ bool CHTTPDown::Connect()
     return true;
 }
 
-CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listener& listener)
+CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listener& listener,
+                                          const std::string& headers)
 {
     if (!OpenSession() || !Connect())
         return Sent::failed;
@@ -173,6 +170,10 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listen
     }
     // From here the request handle owns it: it goes when the handle has closed.
     pending = request;
+    if (!headers.empty() &&
+        !::HttpAddRequestHeadersA(m_hRequest.Get(), headers.c_str(), static_cast<DWORD>(headers.size()),
+                                  HTTP_ADDREQ_FLAG_ADD | HTTP_ADDREQ_FLAG_REPLACE))
+        return Sent::failed;
     if (::HttpSendRequestA(m_hRequest.Get(), nullptr, 0, nullptr, 0))
         return Sent::sent;
     if (::GetLastError() != ERROR_IO_PENDING)
@@ -215,8 +216,7 @@ CHTTPDown::BodyEnd CHTTPDown::ReadBody(PendingRequest& pending, StagedFile* file
     }
 }
 
-CHTTPDown::Result CHTTPDown::Download(const std::string& address, const std::string& localPath,
-                                      const Listener& listener, Target target)
+bool CHTTPDown::SetAddress(const std::string& address)
 {
     m_exchange = Exchange{};
     std::memset(m_szHost, 0, sizeof m_szHost);
@@ -226,11 +226,19 @@ CHTTPDown::Result CHTTPDown::Download(const std::string& address, const std::str
     m_nService = INTERNET_SERVICE_HTTP;
 
     if (!CopyBounded(m_szAddress, address))
-        return Result::failed;
+        return false;
     const auto parts = SplitServerAddress(m_szAddress);
     if (!parts || !CopyBounded(m_szHost, parts->host) || !CopyBounded(m_szObject, parts->object))
-        return Result::failed;
+        return false;
     m_nPort = parts->port;
+    return true;
+}
+
+CHTTPDown::Result CHTTPDown::Download(const std::string& address, const std::string& localPath,
+                                      const Listener& listener, Target target)
+{
+    if (!SetAddress(address))
+        return Result::failed;
 
     // Declared before the staged file, so the local file is closed before the handles.
     CloseOnExit closeHandles{*this};

@@ -12,6 +12,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 
 #include <windows.h>
@@ -21,7 +22,9 @@
 
 class DownloadHost;
 class PendingRequest;
+class ResumeJournal;
 class StagedFile;
+struct ResumeNote;
 
 // Receives each of the downloader's messages, to show it to the player and return when
 // it has been seen.
@@ -87,6 +90,28 @@ public:
     // and no quit test.
     Result Fetch(const std::string& address, const std::string& localPath);
 
+    // The launcher's form for a working file that a later attempt may continue: as
+    // Target::working, except for what `journal` makes possible.
+    //   - A body of at least kResumableLength bytes whose answer names its version (a
+    //     strong ETag or Last-Modified) is noted in `journal` before its first byte is
+    //     written. When it is cut short (reset, stall, a short body) or the host stops the
+    //     download (Result::quitting), the part that arrived stays in localPath with its
+    //     note.
+    //   - With such a note, and localPath holding part of the noted body (and the noted
+    //     length being `expectedSize`, when that is not 0), the request asks for the rest
+    //     only (Range and If-Range). Only a 206 with exactly the rest of the noted body
+    //     continues the file; a 200 replaces it from its first byte; a 416 or another 206
+    //     is answered by a request for the whole body. Any other answer fails, the part
+    //     kept.
+    //   - A cut after at least kContinueProgress fresh bytes asks for the rest again at
+    //     once, within this call.
+    // The bars count the part kept as arrived. Result::stored only with the whole body in
+    // localPath, its length the announced one (and the noted one).
+    static constexpr std::uint64_t kResumableLength = 256 * 1024;
+    static constexpr std::uint64_t kContinueProgress = 16 * 1024;
+    Result Fetch(const std::string& address, const std::string& localPath, std::uint32_t expectedSize,
+                 bool showProgress, ResumeJournal& journal);
+
     // The same as 1 or 0: 0 for Result::failed, 1 for every other result.
     int DownloadFile(const std::string& address, const std::string& localPath,
                      std::uint32_t expectedSize, bool showProgress, Target target = Target::replaced);
@@ -95,7 +120,21 @@ public:
 private:
     enum class BodyEnd { complete, quitting, failed };
     enum class Sent { sent, quitting, failed };
-    struct CloseOnExit;
+    // How one exchange of a resumable download ended.
+    enum class Exchanged { stored, empty, cut, startAgain, quitting, failed };
+    // The request goes at the end of every download; the session and the connection stay
+    // for the next one, unless the exchange with the server broke down or the host is
+    // quitting.
+    struct CloseOnExit {
+        CHTTPDown& down;
+        bool keepSession = false;
+        ~CloseOnExit()
+        {
+            down.m_hRequest.Reset();
+            if (!keepSession)
+                down.CloseSession();
+        }
+    };
 
     // What one download tells and asks of the host: nothing without one.
     struct Listener {
@@ -107,6 +146,8 @@ private:
     };
 
     CHTTPDown(DownloadHost* host, DownloadReport report) noexcept;
+    // Fills the address fields from `address`; false when it does not fit them.
+    bool SetAddress(const std::string& address);
     Result Download(const std::string& address, const std::string& localPath, const Listener& listener,
                     Target target);
     // The session and the connection to m_szHost:m_nPort, kept from an earlier download
@@ -114,8 +155,17 @@ private:
     bool OpenSession();
     bool Connect();
     void CloseSession() noexcept;
-    // Opens the handles and sends the request; `pending` then belongs to the request handle.
-    Sent ConnectAndSend(PendingRequest*& pending, const Listener& listener);
+    // Opens the handles and sends the request with the extra header lines `headers`;
+    // `pending` then belongs to the request handle.
+    Sent ConnectAndSend(PendingRequest*& pending, const Listener& listener, const std::string& headers = {});
+    // The resumable form (ResumeDownload.cpp): the attempts of one call, and one exchange,
+    // which asks for the body from `offset` on (0: the whole body), moves `offset` to what
+    // localPath holds afterwards and tells where the body it took began.
+    Result DownloadResumable(const std::string& address, const std::string& localPath, const Listener& listener,
+                             ResumeJournal& journal);
+    Exchanged ExchangeResumable(const std::string& localPath, const Listener& listener, ResumeJournal& journal,
+                                std::optional<ResumeNote>& note, std::uint64_t& offset, std::uint64_t& bodyStart,
+                                bool& keepSession);
     // Reads the body to its end into `file` (none: the body is discarded).
     BodyEnd ReadBody(PendingRequest& pending, StagedFile* file, const Listener& listener, std::uint64_t& received);
     void Report(const std::string& message) const;

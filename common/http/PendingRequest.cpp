@@ -105,15 +105,15 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
     }
 }
 
-PendingRequest::Outcome PendingRequest::AwaitData(HINTERNET request, DWORD timeoutMs, DownloadHost* host,
-                                                  DWORD* available)
+PendingRequest::Outcome PendingRequest::AwaitData(HINTERNET request, DWORD timeoutMs, DownloadHost* host)
 {
     // A query that cannot answer at once completes as soon as the first byte is there (or
     // the body ended), so the wait measures silence only. Asked again, it answers from
-    // what WinINet now holds.
+    // what WinINet now holds. The count lives here, not on the stack: a query given up
+    // on (a quit, a stall) still writes it when it completes.
     for (;;) {
-        *available = 0;
-        if (::InternetQueryDataAvailable(request, available, 0, 0))
+        m_available = 0;
+        if (::InternetQueryDataAvailable(request, &m_available, 0, 0))
             return Outcome::done;
         if (::GetLastError() != ERROR_IO_PENDING)
             return Outcome::failed;
@@ -125,16 +125,15 @@ PendingRequest::Outcome PendingRequest::AwaitData(HINTERNET request, DWORD timeo
 
 PendingRequest::Outcome PendingRequest::Read(HINTERNET request, DWORD timeoutMs, DownloadHost* host)
 {
-    DWORD available = 0;
-    const Outcome ready = AwaitData(request, timeoutMs, host, &available);
+    const Outcome ready = AwaitData(request, timeoutMs, host);
     m_record = {};
     m_record.dwStructSize = sizeof m_record;
     m_record.lpvBuffer = m_buffer;
-    if (ready != Outcome::done || available == 0)
+    if (ready != Outcome::done || m_available == 0)
         return ready;
     // Exactly what is at hand: an asynchronous read waits until its whole buffer is
     // filled, and on a line slower than the buffer that outlasts any stall time-out.
-    m_record.dwBufferLength = available < kReadSize ? available : kReadSize;
+    m_record.dwBufferLength = m_available < kReadSize ? m_available : kReadSize;
     if (::InternetReadFileExA(request, &m_record, IRF_ASYNC, reinterpret_cast<DWORD_PTR>(this)))
         return Outcome::done;
     if (::GetLastError() != ERROR_IO_PENDING)

@@ -56,13 +56,14 @@ private:
     PendingRequest() = default;
     ~PendingRequest() = default;
     // Waits until some of the body has arrived or it has ended; `done` with the count of
-    // bytes at hand in *available (0: the end).
-    Outcome AwaitData(HINTERNET request, DWORD timeoutMs, DownloadHost* host, DWORD* available);
+    // bytes at hand in m_available (0: the end).
+    Outcome AwaitData(HINTERNET request, DWORD timeoutMs, DownloadHost* host);
 
     ScopedHandle m_completed;
     std::atomic<DWORD> m_result{0};
     std::atomic<DWORD> m_error{0};
     INTERNET_BUFFERSA m_record = {};
+    DWORD m_available = 0;
     char m_buffer[kReadSize];
 };
 

@@ -27,6 +27,8 @@ inline constexpr const char* kKvlExe = "KVL.exe";                  // the progra
 
 // The launcher's note of the working files of its pass, swept at the next start.
 inline constexpr const char* kJournal = "kvlwork.dat";
+// Its notes of the archives a cut or a kill left part-way, for the next pass to continue.
+inline constexpr const char* kResumeNotes = "kvlresume.dat";
 
 // The support log of the last start, and those of the five before it, newest first.
 inline constexpr const char* kLog = "KVL.log";
@@ -62,7 +64,7 @@ inline constexpr const char* kDeltaResultEnding = ".kvldelta";   // a file's new
 // The names above as they stand at the top of the game folder, and the endings.
 inline constexpr std::array kKeptNames = {
     kFetchedVersion, kAppliedVersion, kFetchedList, kAppliedList, kInstalledKvlDat, kFetchedKvlDat,
-    kFetchedKvlExe, kKvlExe, kJournal, kLocalManifest, kLocalSignature, kFetchedManifest,
+    kFetchedKvlExe, kKvlExe, kJournal, kResumeNotes, kLocalManifest, kLocalSignature, kFetchedManifest,
     kFetchedSignature, kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile,
     kLog, kOldLogs[0], kOldLogs[1], kOldLogs[2], kOldLogs[3], kOldLogs[4]};
 inline constexpr std::array kWorkingEndings = {kPartEnding,    kArchiveEnding, kUnpackEnding,     kCopyEnding,

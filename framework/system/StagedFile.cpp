@@ -12,7 +12,7 @@ StagedFile::StagedFile(std::string target, const char* suffix)
 StagedFile::~StagedFile()
 {
     m_file.Abort();
-    if (!m_bCommitted)
+    if (!m_bCommitted && !m_bKept)
         DeleteFileAnyway(m_strStaged);
 }
 
@@ -26,6 +26,27 @@ bool StagedFile::Create(CFileException* error)
         return true;
     DeleteFileAnyway(m_strStaged);
     return m_file.Open(m_strStaged, kFlags, error);
+}
+
+bool StagedFile::Continue(std::uint64_t length)
+{
+    try {
+        if (!m_file.Open(m_strStaged, CFile::modeWrite))
+            return false;
+        if (m_file.GetLength() == length && m_file.Seek(0, CFile::end) == length)
+            return true;
+    } catch (const CFileException&) {
+    }
+    m_file.Abort();
+    return false;
+}
+
+void StagedFile::Keep() noexcept
+{
+    // Every byte written so far is the operating system's already: a closed handle, or a
+    // killed process, loses none of them.
+    m_file.Abort();
+    m_bKept = true;
 }
 
 bool StagedFile::Write(const void* data, unsigned size)

@@ -3,6 +3,7 @@
 // one. Windows only.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "framework/system/CFile.h"
@@ -26,6 +27,11 @@ public:
     // not). False when it cannot be created (for example when the target's folder does
     // not exist), with the reason in *error when given.
     bool Create(CFileException* error = nullptr);
+    // Opens the staged file that an earlier attempt left, to write on after its first
+    // `length` bytes. False when there is none, or it does not hold exactly that many.
+    bool Continue(std::uint64_t length);
+    // Closes the staged file and leaves it where it is, for a later attempt to continue.
+    void Keep() noexcept;
     // The open staged file. Its writes throw CFileException.
     CFile& File() noexcept { return m_file; }
     // Writes all `size` bytes; false when that fails or falls short.
@@ -43,4 +49,5 @@ private:
     std::string m_strStaged;
     CFile m_file;
     bool m_bCommitted = false;
+    bool m_bKept = false;
 };

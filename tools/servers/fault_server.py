@@ -14,6 +14,9 @@
         fs.release("/held")                                    # ... then the rest, once asked
         fs.route("/chunks", body=b"x" * 8000, fault="chunked")     # chunked, whole
         fs.route("/chunkcut", body=b"x" * 8000, fault="chunked-cut")  # chunked, no last chunk
+        fs.route("/big", body=b"x" * 300000, etag='"v1"', ranges="honour")  # Range, If-Range
+        fs.route("/flaky", body=b"x" * 10**6, etag='"v1"', ranges="honour",
+                 reset_every=65536)   # every response resets after 64 KB of its body
         fs.host              # "127.0.0.1:PORT", the form the programs take
         fs.requests          # every request so far: Request(method, target, version, headers)
 
@@ -24,6 +27,12 @@ release() sends the rest of the body, so a test can keep a program inside a down
 exactly as long as it needs to. The cut faults send `reset_after` bytes (default
 half) and then end the connection cleanly, so that only the missing length, or the
 missing last chunk, tells the cut from the end.
+
+Ranges: a route sends its ETag and Last-Modified when given. A request with "Range:
+bytes=N-" is answered as `ranges` says: None ignores it (200 with the whole body, as a
+server without ranges does); "honour" gives 206 with bytes N to the end, or the whole body
+with 200 when If-Range names another version; "from-zero" gives a 206 of the whole body
+(a range that starts elsewhere); "refuse" gives 416.
 
 Unknown paths answer 404. Connections are kept alive while responses carry a length.
 With `log_path`, every request head (request line, header lines, blank line) is also
@@ -59,14 +68,18 @@ AUTO = object()  # Content-Length = the body's length
 
 
 FAULTS = (None, "reset", "stall", "hold", "cut", "chunked", "chunked-cut")
+RANGES = (None, "honour", "from-zero", "refuse")
 CHUNK = 1000
 
 
 class Route:
     def __init__(self, status=200, body=b"", length=AUTO, headers=(), fault=None,
-                 reset_after=None, drip=None, stall_after=None, stall_for=600.0):
+                 reset_after=None, drip=None, stall_after=None, stall_for=600.0, etag=None,
+                 last_modified=None, ranges=None, reset_every=None):
         if fault not in FAULTS:
             raise ValueError(f"unknown fault {fault!r}")
+        if ranges not in RANGES:
+            raise ValueError(f"unknown ranges {ranges!r}")
         self.status = status
         self.body = bytes(body)
         self.length = len(self.body) if length is AUTO else length
@@ -81,6 +94,35 @@ class Route:
         self.stall_after = len(self.body) // 2 if stall_after is None else stall_after
         self.stall_for = stall_for
         self.released = threading.Event()
+        self.ranges = ranges
+        self.reset_every = reset_every
+        for name, value in (("ETag", etag), ("Last-Modified", last_modified)):
+            if value is not None:
+                self.headers.append((name, value))
+        self.validators = {v for v in (etag, last_modified) if v is not None}
+
+    def for_request(self, request):
+        """The route as it answers `request`: itself, or for a range request the answer
+        that `ranges` gives."""
+        asked = request.header("Range") or ""
+        if not asked.startswith("bytes=") or not asked.endswith("-") or self.ranges is None:
+            return self
+        try:
+            start = int(asked[len("bytes="):-1])
+        except ValueError:
+            return self
+        if_range = request.header("If-Range")
+        total = len(self.body)
+        extra = [h for h in self.headers if h[0] in ("ETag", "Last-Modified")]
+        if self.ranges == "refuse" or start >= total:
+            return Route(416, b"", headers=extra + [("Content-Range", f"bytes */{total}")])
+        if self.ranges == "from-zero":
+            start = 0
+        elif if_range is not None and if_range not in self.validators:
+            return self
+        part = Route(206, self.body[start:], headers=extra + [("Content-Range", f"bytes {start}-{total - 1}/{total}")],
+                     drip=self.drip, reset_every=self.reset_every)
+        return part
 
     def head(self):
         try:
@@ -111,7 +153,7 @@ class _Handler(socketserver.BaseRequestHandler):
             if request is None:
                 return
             self.server.owner._record(request, head)
-            route = self.server.owner._route_for(request.target)
+            route = self.server.owner._route_for(request.target).for_request(request)
             if not self._answer(route, request.method) or not route.keeps_connection():
                 return
             if not request.keeps_connection():
@@ -148,6 +190,9 @@ class _Handler(socketserver.BaseRequestHandler):
             if method == "HEAD":
                 return True
             body = route.body
+            if route.reset_every is not None and len(body) > route.reset_every:
+                route = Route(route.status, body, length=route.length, fault="reset",
+                              reset_after=route.reset_every)
             if route.fault == "reset":
                 sock.sendall(body[:route.reset_after])
                 time.sleep(0.1)  # let the client take what was sent before the reset
@@ -223,7 +268,8 @@ class FaultServer:
         return f"127.0.0.1:{self.port}"
 
     def route(self, path, status=200, body=b"", length=AUTO, headers=(), fault=None,
-              reset_after=None, drip=None, stall_after=None, stall_for=600.0):
+              reset_after=None, drip=None, stall_after=None, stall_for=600.0, etag=None,
+              last_modified=None, ranges=None, reset_every=None):
         """Serves `path` (the request target, e.g. "/a.dat") as described:
         status and body; length: the Content-Length announced (AUTO: the body's, None: no
         header, and the connection closes after the body; a length above the body's gives
@@ -234,10 +280,13 @@ class FaultServer:
         fault="cut": no length, `reset_after` bytes, a clean close; fault="chunked": the
         body in chunks; fault="chunked-cut": chunks of `reset_after` bytes, then a clean
         close before the last chunk; drip=(size, seconds): send the body in pieces of
-        `size` bytes with a pause after each."""
+        `size` bytes with a pause after each; etag, last_modified: the validators sent;
+        ranges: how a range request is answered (see the module's text); reset_every:
+        every response resets after that many bytes of its body."""
         with self._lock:
             self._routes[path] = Route(status, body, length, headers, fault, reset_after, drip,
-                                       stall_after, stall_for)
+                                       stall_after, stall_for, etag, last_modified, ranges,
+                                       reset_every)
 
     def release(self, path):
         """Ends the silence of the held route `path`: its responses, those waiting and those

@@ -47,6 +47,23 @@ PlacedBefore ApplyPass::Placed() const noexcept
     return m_state.m_bPlacedAny ? PlacedBefore::publishersOnly : PlacedBefore::nothing;
 }
 
+CHTTPDown::Result ApplyPass::FetchArchive(const std::string& address, const std::string& archivePath,
+                                          std::uint32_t downloadSize)
+{
+    // A continued archive that is not the publisher's lost bytes on the way (a power cut
+    // after its note, before its data reached the disk): it is fetched again whole, once,
+    // before the player hears of anything.
+    const bool continued = m_journal.Find(archivePath).has_value();
+    CHTTPDown& download = m_fetch.Download();
+    const CHTTPDown::Result result = download.Fetch(address, archivePath, downloadSize, true, m_journal);
+    const PublishedTree& tree = m_fetch.Tree();
+    if (result != CHTTPDown::Result::stored || !continued || !tree.Enabled() ||
+        tree.FileMatches(m_fetch.TreeName(address), archivePath))
+        return result;
+    DeleteFileAnyway(archivePath);
+    return download.Fetch(address, archivePath, downloadSize, true, m_journal);
+}
+
 ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalBytes)
 {
     m_state = State{files.begin(), 0, totalBytes};
@@ -74,10 +91,11 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         const std::string archivePath = localPath + PatchInfo::kArchiveEnding;
 
         m_view.SetStatusText(StatusPath(localPath));
-        // An archive left behind by an earlier run is not this run's: the download
-        // replaces it, or removes it when the server answers with nothing, so that it is
-        // never unpacked in place of the one asked for.
-        switch (m_fetch.Download().Fetch(address, archivePath, downloadSize, true, CHTTPDown::Target::working)) {
+        // An archive left behind by an earlier run is not this run's, unless the work
+        // journal says it is part of this very archive: the download continues it then,
+        // and otherwise replaces it, or removes it when the server answers with nothing,
+        // so that it is never unpacked in place of the one asked for.
+        switch (FetchArchive(address, archivePath, downloadSize)) {
         case CHTTPDown::Result::failed:
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.

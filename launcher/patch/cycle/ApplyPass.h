@@ -8,7 +8,9 @@
 #pragma once
 
 #include <cstdint>
+#include <string>
 
+#include "common/http/CHTTPDown.h"
 #include "common/signed/PublishedNames.h"
 #include "launcher/patch/cycle/PassRateLine.h"
 #include "launcher/patch/fetchlist/UpdateFileList.h"
@@ -50,6 +52,10 @@ public:
     void ShowProgress(std::uint32_t fileBytes, std::uint32_t expectedSize);
 
 private:
+    // Fetches a listed file's archive, continuing the part an earlier attempt left.
+    CHTTPDown::Result FetchArchive(const std::string& address, const std::string& archivePath,
+                                   std::uint32_t downloadSize);
+
     // What the unpacking of an entry sees of the pass: its own progress on the file bar,
     // and the downloader's host, whose pump keeps the window answering and sees a quit.
     class UnpackProgress final : public UnpackHost {

@@ -308,6 +308,8 @@ void PatchCycle::Finish()
         m_view.ShowPercent(false);
         m_bReady = true;
         m_view.EnableCommands(true);
+        // Nothing is to be fetched: no part kept from an earlier attempt will be continued.
+        m_journal.DropKeptDownloads();
         InstallFetchedInfo();
         EndFinishedCycle();
     } else {

@@ -1,5 +1,7 @@
 #include "launcher/patch/cycle/WorkJournal.h"
 
+#include <cstdlib>
+
 #include <windows.h>
 
 #include "framework/system/StagedFile.h"
@@ -30,6 +32,41 @@ bool OursToDelete(const std::string& path)
     return false;
 }
 
+// Calls `line` for every line of the file `path`.
+template <typename OnLine>
+void ForEachLine(const char* path, OnLine&& line)
+{
+    ScopedHandle file(::CreateFileA(path, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                                    FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file)
+        return;
+    std::string pending;
+    char block[4096];
+    DWORD got = 0;
+    while (::ReadFile(file.Get(), block, sizeof block, &got, nullptr) && got > 0) {
+        for (DWORD i = 0; i < got; ++i) {
+            if (block[i] != '\n') {
+                pending.push_back(block[i]);
+                continue;
+            }
+            line(pending);
+            pending.clear();
+        }
+    }
+}
+
+bool WriteAll(HANDLE file, const std::string& text)
+{
+    DWORD written = 0;
+    return ::WriteFile(file, text.data(), static_cast<DWORD>(text.size()), &written, nullptr) &&
+           written == text.size();
+}
+
+std::string ResumeLine(const std::string& path, const ResumeNote& note)
+{
+    return path + '\t' + std::to_string(note.length) + '\t' + note.validator + '\n';
+}
+
 } // namespace
 
 void WorkJournal::RecordListedFiles(const UpdateFileList& files)
@@ -44,10 +81,7 @@ void WorkJournal::RecordListedFiles(const UpdateFileList& files)
     std::string block;
     block.reserve(kBlock + 1024);
     const auto writeBlock = [&] {
-        DWORD written = 0;
-        const bool whole = ::WriteFile(journal.Get(), block.data(), static_cast<DWORD>(block.size()), &written,
-                                       nullptr) &&
-                           written == block.size();
+        const bool whole = WriteAll(journal.Get(), block);
         block.clear();
         return whole;
     };
@@ -82,32 +116,101 @@ void RemoveInfoLeftovers()
 void WorkJournal::RemoveLeftoversOfACleanPass()
 {
     RemoveInfoLeftovers();
+    DropKeptDownloads();
     Forget();
+}
+
+std::map<std::string, ResumeNote> WorkJournal::ReadResumeNotes() const
+{
+    std::map<std::string, ResumeNote> notes;
+    ForEachLine(PatchInfo::kResumeNotes, [&](const std::string& line) {
+        const auto tab = line.find('\t');
+        const std::string path = line.substr(0, tab);
+        if (tab == std::string::npos) {
+            notes.erase(path);
+            return;
+        }
+        const auto second = line.find('\t', tab + 1);
+        if (second == std::string::npos)
+            return;
+        ResumeNote note;
+        note.length = std::strtoull(line.c_str() + tab + 1, nullptr, 10);
+        note.validator = line.substr(second + 1);
+        notes[path] = note;
+    });
+    for (const auto& [path, note] : m_notes)
+        notes[path] = note;
+    return notes;
+}
+
+void WorkJournal::DropKeptDownloads()
+{
+    for (const auto& note : ReadResumeNotes())
+        if (OursToDelete(note.first))
+            DeleteFileAnyway(note.first);
+    m_notes.clear();
+    DeleteFileAnyway(PatchInfo::kResumeNotes);
 }
 
 void WorkJournal::RemoveLeftovers()
 {
     RemoveInfoLeftovers();
-    ScopedHandle journal(::CreateFileA(PatchInfo::kJournal, GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
-                                       FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!journal)
-        return;
-    std::string pending;
-    char block[4096];
-    DWORD got = 0;
-    while (::ReadFile(journal.Get(), block, sizeof block, &got, nullptr) && got > 0) {
-        for (DWORD i = 0; i < got; ++i) {
-            if (block[i] != '\n') {
-                pending.push_back(block[i]);
-                continue;
-            }
-            if (OursToDelete(pending))
-                DeleteFileAnyway(pending);
-            pending.clear();
-        }
+    // What can be continued: an archive of ours holding part of its noted length.
+    std::map<std::string, ResumeNote> kept;
+    for (auto& [path, note] : ReadResumeNotes()) {
+        if (!OursToDelete(path))
+            continue;
+        CFileStatus status;
+        const bool isFile = CFile::GetStatus(path, status) && !(status.m_attribute & FILE_ATTRIBUTE_DIRECTORY);
+        if (isFile && status.m_size > 0 && status.m_size < note.length)
+            kept.emplace(path, std::move(note));
+        else
+            DeleteFileAnyway(path);
     }
-    journal.Reset();
+    ForEachLine(PatchInfo::kJournal, [&](const std::string& path) {
+        if (OursToDelete(path) && kept.find(path) == kept.end())
+            DeleteFileAnyway(path);
+    });
     Forget();
+    // The notes start again with what stays, in one go.
+    DeleteFileAnyway(PatchInfo::kResumeNotes);
+    m_notes = std::move(kept);
+    std::string lines;
+    for (const auto& [path, note] : m_notes)
+        lines += ResumeLine(path, note);
+    if (!lines.empty())
+        AppendResumeLines(lines);
+}
+
+std::optional<ResumeNote> WorkJournal::Find(const std::string& localPath)
+{
+    const auto found = m_notes.find(localPath);
+    if (found == m_notes.end())
+        return std::nullopt;
+    return found->second;
+}
+
+void WorkJournal::Note(const std::string& localPath, const ResumeNote& note)
+{
+    m_notes[localPath] = note;
+    AppendResumeLines(ResumeLine(localPath, note));
+}
+
+void WorkJournal::Drop(const std::string& localPath)
+{
+    // Only a name with a note costs a line: every archive that arrives whole is dropped.
+    if (m_notes.erase(localPath) > 0)
+        AppendResumeLines(localPath + '\n');
+}
+
+void WorkJournal::AppendResumeLines(const std::string& lines) const
+{
+    // A note that cannot be written only costs the chance to continue: the part is then
+    // deleted as a leftover, since the journal names it.
+    ScopedHandle file(
+        ::CreateFileA(PatchInfo::kResumeNotes, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (file)
+        WriteAll(file.Get(), lines);
 }
 
 void WorkJournal::Forget() { DeleteFileAnyway(PatchInfo::kJournal); }

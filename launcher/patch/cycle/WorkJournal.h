@@ -5,11 +5,16 @@
 // Windows only.
 #pragma once
 
+#include <map>
+#include <optional>
 #include <string>
 
+#include "common/http/ResumeJournal.h"
 #include "launcher/patch/fetchlist/UpdateFileList.h"
 
-class WorkJournal {
+// A listed file's archive that a cut or a kill left part-way stays, with what the server
+// said about the whole archive, so that the next attempt continues it (ResumeJournal).
+class WorkJournal final : public ResumeJournal {
 public:
     // Notes the working files of every listed file (its archive, the archive's partial
     // download, the unpacked entry before it is put in place) before any of them is made,
@@ -20,13 +25,35 @@ public:
 
     // Deletes every working file an earlier run may have left: those it noted, and the
     // copies and partial downloads of the cycle's own information files. Then forgets the
-    // notes. Names that would leave the game folder are passed over.
+    // notes. Names that would leave the game folder are passed over. Only the archives
+    // that can be continued stay (part of their noted length there), with their notes.
     void RemoveLeftovers();
     // The same at the end of a pass that saw every noted working file it made go and
     // made no other: the notes are forgotten without looking for each of their names
     // (three per listed file, each look as dear as a small file's write under Wine).
+    // Archives kept to be continued go too: the pass fetched every listed file, so no
+    // later one continues them.
     void RemoveLeftoversOfACleanPass();
+    // Deletes the archives kept to be continued, and their notes: a cycle that fetches
+    // nothing leaves none behind.
+    void DropKeptDownloads();
+
+    // ResumeJournal. A note reaches the operating system before Note returns, so a kill
+    // keeps it; it is not flushed: a note lost with the power takes its part along (the
+    // clean-up then deletes it as a leftover), and a part that lost its last bytes is
+    // continued from where it ends.
+    std::optional<ResumeNote> Find(const std::string& localPath) override;
+    void Note(const std::string& localPath, const ResumeNote& note) override;
+    void Drop(const std::string& localPath) override;
 
     // The cycle ended with its working files gone: the notes are no longer needed.
     void Forget();
+
+private:
+    // The notes of the file of resume notes, the last of each name; then those of this run.
+    std::map<std::string, ResumeNote> ReadResumeNotes() const;
+    void AppendResumeLines(const std::string& lines) const;
+
+    // The archives that can be continued, as far as this run knows.
+    std::map<std::string, ResumeNote> m_notes;
 };

@@ -28,6 +28,8 @@ def pattern(size, seed):
     return bytes((i * 31 + seed) % 256 for i in range(size))
 
 
+RESUME_DATE = "Tue, 22 Dec 2026 23:26:00 GMT"
+
 # path -> route arguments
 ROUTES = {
     "/ok.dat": dict(body=pattern(5000, 1)),
@@ -41,6 +43,16 @@ ROUTES = {
     "/byte-per-100ms.dat": dict(body=pattern(25, 18), drip=(1, 0.1)),
     "/10-bytes-per-500ms.dat": dict(body=pattern(60, 19), drip=(10, 0.5)),
     "/large.dat": dict(body=pattern(300000, 20)),
+    # Continuing a kept part: servers that do and do not serve the rest.
+    "/resume/ranged.dat": dict(body=pattern(300000, 21), etag='"v1"', ranges="honour"),
+    "/resume/dated.dat": dict(body=pattern(300000, 22), last_modified=RESUME_DATE, ranges="honour"),
+    "/resume/no-ranges.dat": dict(body=pattern(300000, 23), etag='"v1"'),
+    "/resume/elsewhere.dat": dict(body=pattern(300000, 24), etag='"v1"', ranges="from-zero"),
+    "/resume/refused.dat": dict(body=pattern(300000, 25), etag='"v1"', ranges="refuse"),
+    "/resume/changed.dat": dict(body=pattern(300000, 26), etag='"v2"', ranges="honour"),
+    "/resume/unnamed.dat": dict(body=pattern(300000, 27), fault="reset", reset_after=150000),
+    "/resume/drip.dat": dict(body=pattern(300000, 28), etag='"v1"', ranges="honour", drip=(16384, 0.01)),
+    "/resume/flaky.dat": dict(body=pattern(1 << 20, 29), etag='"v1"', ranges="honour", reset_every=65536),
     "/nested/dir/file.dat": dict(body=pattern(300, 6)),
     "/cookie.dat": dict(body=pattern(300, 17), headers=[("Set-Cookie", "session=kept; Path=/")]),
     "/missing.dat": dict(status=404, body=b"<html>not found</html>"),

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <iterator>
+#include <map>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -17,6 +18,7 @@
 
 #include "common/http/DownloadHost.h"
 #include "common/http/PendingRequest.h"
+#include "common/http/ResumeJournal.h"
 #include "framework/system/StagedFile.h"
 #include "framework/system/AppName.h"
 #include "common/paths/Separators.h"
@@ -594,4 +596,161 @@ TEST_F(DownloadTest, ProgressOffStillPumpsAndShowsNothing)
     EXPECT_TRUE(host.totalBar.empty());
     EXPECT_TRUE(host.texts.empty());
 }
+
+// --- continuing a kept part -----------------------------------------------------------
+
+class MemoryJournal final : public ResumeJournal {
+public:
+    std::optional<ResumeNote> Find(const std::string& localPath) override
+    {
+        const auto found = notes.find(localPath);
+        return found == notes.end() ? std::nullopt : std::optional<ResumeNote>(found->second);
+    }
+    void Note(const std::string& localPath, const ResumeNote& note) override { notes[localPath] = note; }
+    void Drop(const std::string& localPath) override { notes.erase(localPath); }
+
+    std::map<std::string, ResumeNote> notes;
+};
+
+constexpr std::uint32_t kResumeBody = 300000;
+constexpr std::size_t kKeptPart = 100000;
+
+// The Range header of a logged request head, or "" without one.
+std::string RangeOf(const std::string& head)
+{
+    const std::string name = "\nRange: ";
+    const auto at = head.find(name);
+    if (at == std::string::npos)
+        return "";
+    const auto value = at + name.size();
+    return head.substr(value, head.find('\n', value) - value);
 }
+
+struct ResumeCase {
+    const char* name;
+    const char* route;
+    const char* notedValidator;
+    std::uint32_t listedSize;   // what the caller expects; the noted length is kResumeBody
+    bool rangeAsked;            // the first request asks for the rest
+    std::size_t requests;       // 2: the answer was not taken, the whole body asked for again
+    bool continued;             // the kept part stayed and the rest was appended
+};
+
+void PrintTo(const ResumeCase& c, std::ostream* os) { *os << c.name; }
+
+class ResumeTest : public DownloadTest, public ::testing::WithParamInterface<ResumeCase> {};
+
+// A part of the archive as an earlier version of it was served: whatever the answer, the
+// file ends as the body served now, never as the two spliced.
+TEST_P(ResumeTest, EndsWithTheServedBodyAndNeverSplicesTwo)
+{
+    const ResumeCase& c = GetParam();
+    const std::string body = ServedBody(c.route);
+    const std::string kept = std::string(c.route) == "/resume/changed.dat" ? std::string(kKeptPart, 'o')
+                                                                           : body.substr(0, kKeptPart);
+    WriteWhole(m_target, kept);
+    const std::size_t earlier = LoggedRequests(c.route).size();
+    MemoryJournal journal;
+    journal.notes[m_target] = ResumeNote{kResumeBody, c.notedValidator};
+    RecordingHost host;
+    host.totalBytes = kResumeBody;
+    CHTTPDown down(host, Recorder());
+    ASSERT_EQ(down.Fetch(Fault(c.route), m_target, c.listedSize, true, journal), CHTTPDown::Result::stored);
+    EXPECT_EQ(ReadWhole(m_target), body);
+    EXPECT_TRUE(journal.notes.empty()) << "a whole file keeps no note";
+
+    auto requests = LoggedRequests(c.route);
+    requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(earlier));
+    ASSERT_EQ(requests.size(), c.requests);
+    EXPECT_EQ(RangeOf(requests[0]), c.rangeAsked ? "bytes=100000-" : "");
+    if (c.rangeAsked)
+        EXPECT_NE(requests[0].find(std::string("\nIf-Range: ") + c.notedValidator + "\n"), std::string::npos)
+            << requests[0];
+    if (c.requests > 1)
+        EXPECT_EQ(RangeOf(requests[1]), "");
+    // The bars count the kept part as arrived; after a fresh start they begin at 0.
+    ASSERT_FALSE(host.arrived.empty());
+    EXPECT_EQ(host.arrived.front() > kKeptPart, c.continued);
+    EXPECT_EQ(host.arrived.back(), kResumeBody);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Answers, ResumeTest,
+    ::testing::Values(
+        ResumeCase{"TheRestByETag", "/resume/ranged.dat", "\"v1\"", kResumeBody, true, 1, true},
+        ResumeCase{"TheRestByDate", "/resume/dated.dat", "Tue, 22 Dec 2026 23:26:00 GMT", kResumeBody, true, 1, true},
+        ResumeCase{"WholeBodyToARange", "/resume/no-ranges.dat", "\"v1\"", kResumeBody, true, 1, false},
+        ResumeCase{"RangeStartingElsewhere", "/resume/elsewhere.dat", "\"v1\"", kResumeBody, true, 2, false},
+        ResumeCase{"RangeNotSatisfiable", "/resume/refused.dat", "\"v1\"", kResumeBody, true, 2, false},
+        ResumeCase{"ValidatorChanged", "/resume/changed.dat", "\"v1\"", kResumeBody, true, 1, false},
+        ResumeCase{"ListedSizeChanged", "/resume/ranged.dat", "\"v1\"", kResumeBody - 1, false, 1, false}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// A download the player stopped keeps what arrived with its note, and the next attempt
+// continues it.
+TEST_F(DownloadTest, AStoppedDownloadIsContinuedByTheNextAttempt)
+{
+    const std::string body = ServedBody("/resume/drip.dat");
+    MemoryJournal journal;
+    RecordingHost quitting;
+    quitting.quitAtPump = 4;
+    CHTTPDown down(quitting, Recorder());
+    EXPECT_EQ(down.Fetch(Fault("/resume/drip.dat"), m_target, kResumeBody, true, journal),
+              CHTTPDown::Result::quitting);
+    ASSERT_EQ(journal.notes.count(m_target), 1u);
+    EXPECT_EQ(journal.notes[m_target], (ResumeNote{kResumeBody, "\"v1\""}));
+    const std::string kept = ReadWhole(m_target).value_or("");
+    ASSERT_GT(kept.size(), 0u);
+    ASSERT_LT(kept.size(), body.size());
+    EXPECT_EQ(kept, body.substr(0, kept.size()));
+
+    RecordingHost host;
+    host.totalBytes = kResumeBody;
+    CHTTPDown later(host, Recorder());
+    ASSERT_EQ(later.Fetch(Fault("/resume/drip.dat"), m_target, kResumeBody, true, journal),
+              CHTTPDown::Result::stored);
+    EXPECT_EQ(ReadWhole(m_target), body);
+    EXPECT_EQ(RangeOf(LoggedRequests("/resume/drip.dat").back()), "bytes=" + std::to_string(kept.size()) + "-");
+    EXPECT_GT(host.arrived.front(), kept.size());
+    EXPECT_TRUE(journal.notes.empty());
+}
+
+// A line that resets every 64 KB brings a 1 MB file in, each request asking for the rest.
+TEST_F(DownloadTest, ALineResetEvery64KilobytesBringsTheFileIn)
+{
+    MemoryJournal journal;
+    RecordingHost host;
+    CHTTPDown down(host, Recorder());
+    ASSERT_EQ(down.Fetch(Fault("/resume/flaky.dat"), m_target, 1 << 20, true, journal), CHTTPDown::Result::stored);
+    EXPECT_EQ(ReadWhole(m_target), ServedBody("/resume/flaky.dat"));
+    const auto requests = LoggedRequests("/resume/flaky.dat");
+    ASSERT_GE(requests.size(), 16u);
+    EXPECT_EQ(RangeOf(requests[0]), "");
+    std::uint64_t last = 0;
+    for (std::size_t i = 1; i < requests.size(); ++i) {
+        const std::string range = RangeOf(requests[i]);
+        ASSERT_EQ(range.rfind("bytes=", 0), 0u) << requests[i];
+        const std::uint64_t from = std::stoull(range.substr(6));
+        EXPECT_GT(from, last) << "request " << i;
+        last = from;
+    }
+}
+
+// A body whose answer names no version cannot be continued: a cut leaves nothing, and the
+// next attempt asks for the whole body.
+TEST_F(DownloadTest, ACutBodyWithoutAVersionIsNotKept)
+{
+    MemoryJournal journal;
+    CHTTPDown down(Recorder());
+    for (int attempt = 0; attempt < 2; ++attempt) {
+        SCOPED_TRACE(attempt);
+        EXPECT_EQ(down.Fetch(Fault("/resume/unnamed.dat"), m_target, kResumeBody, false, journal),
+                  CHTTPDown::Result::failed);
+        EXPECT_FALSE(Exists(m_target));
+        EXPECT_TRUE(journal.notes.empty());
+    }
+    for (const std::string& head : LoggedRequests("/resume/unnamed.dat"))
+        EXPECT_EQ(RangeOf(head), "");
+}
+}
+
