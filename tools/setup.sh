@@ -13,7 +13,7 @@ packages=(
   nginx-light osslsigncode openssl libssl-dev
   clang libclang-rt-14-dev zlib1g-dev libzstd-dev
   zip unzip libarchive-tools p7zip-full
-  fonts-nanum fonts-dejavu-core curl
+  fonts-nanum fonts-dejavu-core curl iproute2
   locales
 )
 

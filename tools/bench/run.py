@@ -21,6 +21,9 @@ its reference in the same run (figures.py):
   signed      the pass of the launcher built with the test publisher key, which hashes
               every archive and unpacked file, against the keyless one on the same
               signed tree (signed.py)
+  line        the pass behind a delaying proxy (round trips of 20 and 100 ms): the
+              launcher against a bare serial WinINet loop, curl serial and with 4
+              transfers in parallel, and the floor (line.py)
   publish     the publisher writing a new tree for a build of N files, against zip run
               once per file on the same folder (publishing.py)
 
@@ -43,14 +46,17 @@ from . import TOP
 from . import figures as fig
 from .publishing import publish
 from .rig import LauncherRig
+from .line import line_pass
 from .signed import signed_pass
 
 # N of every figure, the whole run and the quick one.
 SIZES = {
     "full": {"pass": [1000, 10000], "comparison": [1000, 10000, 100000], "scan": [10000, 100000],
-             "unpack": [10000], "download_mb": 4.0, "publish": [10000], "signed": [1000]},
+             "unpack": [10000], "download_mb": 4.0, "publish": [10000], "signed": [1000],
+             "line": [1000], "line_rtt_ms": [20, 100]},
     "quick": {"pass": [200, 500], "comparison": [1000, 10000], "scan": [2000, 20000],
-              "unpack": [500], "download_mb": 2.0, "publish": [2000], "signed": [200]},
+              "unpack": [500], "download_mb": 2.0, "publish": [2000], "signed": [200],
+              "line": [200], "line_rtt_ms": [20, 100]},
 }
 
 
@@ -81,7 +87,7 @@ def plot(rows: list[fig.Row], memory: list[tuple[str, int, int]], path: Path) ->
         return False
     timed = {}
     for r in rows:
-        if r.figure.startswith("scan") or r.figure.startswith("download"):
+        if r.figure.startswith("scan") or r.figure.startswith("download") or " vs floor" in r.figure:
             continue
         head = r.figure.split(" vs ")
         timed.setdefault(f"{head[0]}: launcher", {})[r.n] = r.launcher_s
@@ -115,13 +121,15 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="small N only, about 2 minutes")
     parser.add_argument("--rounds", type=int, default=None, help="rounds of each measurement (the fastest counts)")
-    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,publish,signed)")
+    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,publish,signed)")
+    parser.add_argument("--line-mbit", type=float, default=None,
+                        help="bandwidth cap of the line figure in Mbit/s (tbf; none by default)")
     parser.add_argument("--out", default=str(TOP / "build" / "bench"), help="where the table and plot go")
     parser.add_argument("--build", default=str(TOP / "build" / "win"), help="the Windows build tree")
     args = parser.parse_args(argv)
     sizes = SIZES["quick" if args.quick else "full"]
     rounds = args.rounds or (1 if args.quick else 2)
-    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "publish", "signed"}
+    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "line", "publish", "signed"}
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
@@ -148,6 +156,9 @@ def main(argv=None) -> int:
                 report(fig.comparison(bench, n))
             for n in sizes["pass"] if "pass" in only else []:
                 report(fig.apply_pass(bench, n))
+            for n in sizes["line"] if "line" in only else []:
+                for rtt in sizes["line_rtt_ms"]:
+                    report(line_pass(bench, n, rtt, args.line_mbit))
             for n in sizes["signed"] if "signed" in only else []:
                 report(signed_pass(bench, n))
             for n in sizes["publish"] if "publish" in only else []:
