@@ -28,7 +28,7 @@ FILES = int(os.environ.get("KVL_KILL_FILES", "200"))
 COMPLETE = "Download Complete!"
 # Endings and names of working files: none may outlive the cycle that made it.
 WORKING_ENDINGS = (".kvlzip", ".kvlpart", ".kvlunzip", ".kvlcopy", ".kvlnew")
-WORKING_NAMES = {"kvlwork.dat", "temp.dat", "tempversion.dat", "tempKVL.dat", "TempKVL.exe", "Patcher.tmp"}
+WORKING_NAMES = {"kvlwork.dat", "kvlresume.dat", "temp.dat", "tempversion.dat", "tempKVL.dat", "TempKVL.exe", "Patcher.tmp"}
 
 
 def working_files(folder: Path) -> list[str]:

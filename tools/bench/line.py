@@ -8,17 +8,24 @@ flight, against a bare serial WinINet loop (bare_pass, 64 KB reads, one kept con
 curl fetching every archive on one kept connection, curl with 4 transfers in parallel,
 and the floor (bytes over the bandwidth, plus one round trip per file over the transfers
 in flight). curl only fetches; the launcher and bare_pass also unpack.
+
+And the figure of a continued archive (--only resume): one archive of 200 MB whose first
+answer is reset at 90 %, served by the fault server; the launcher's pass against the same
+pass uncut, and the bytes the request for the rest asked for (the server's log).
 """
 from __future__ import annotations
 
+import random
 import subprocess
 import sys
+import zipfile
 import time
 from pathlib import Path
 
 from delay_proxy import DelayProxy
+from fault_server import FaultServer
 from nginx import Nginx, free_port
-from patchtree import BASE
+from patchtree import BASE, PatchTree, archive, dos_stamp
 from . import gametree
 from .figures import COMPLETE, Bench, Row, _check_copies
 from .rig import install_launcher, kvl
@@ -92,3 +99,38 @@ def line_pass(bench: Bench, n: int, rtt_ms: float, mbit: float | None = None) ->
         Row(f"{label} vs floor, 1 in flight", n, launcher, floor_1, floor_1 / launcher, note),
         Row(f"{label} vs floor, {IN_FLIGHT} in flight", n, launcher, floor_4, floor_4 / launcher, note),
     ]
+
+
+RESUME_MB = 200
+
+
+def resume_pass(bench: Bench, megabytes: int = RESUME_MB) -> list[Row]:
+    root = bench.folder("tree-resume")
+    tree = PatchTree(root)
+    data = random.Random(5).randbytes(megabytes * 1024 * 1024)
+    fields, _ = dos_stamp(tree.when)
+    item = tree.add("big\\pack.dat", data, zip_bytes=archive("pack.dat", data, fields, method=zipfile.ZIP_STORED))
+    tree.publish(version=gametree.VERSION)
+    startup = bench.startup()
+    target = f"/{BASE}/{item.server_path.replace(chr(92), '/')}.zip"
+    size = len(item.zip_bytes)
+    cut_at = size * 9 // 10
+    seconds = {}
+    with FaultServer(port=kvl.patch_port()) as server:
+        kvl.serve_tree(server, root)
+        for how in ("uncut", "cut"):
+            fault = dict(fault="reset", reset_after=cut_at) if how == "cut" else {}
+            server.route(target, body=item.zip_bytes, etag='"v1"', ranges="honour", **fault)
+            game = bench.folder(f"game-resume-{how}")
+            install_launcher(game)
+            seconds[how] = max(bench.rig.run(game, (COMPLETE,)).seconds - startup, 1e-3)
+            _check_copies(tree, game, "the launcher")
+        asked = [r.header("Range") or "" for r in server.requests_for(target)][1:]
+    if len(asked) != 2 or not asked[1].startswith("bytes="):
+        sys.exit(f"bench: the cut archive was not continued: {asked}")
+    again = size - int(asked[1][len("bytes="):-1])
+    rest = size - cut_at
+    note = (f"{size / 1e6:.0f} MB cut at 90 %: the second request fetched {again / 1e6:.2f} MB, the rest "
+            f"{rest / 1e6:.2f} MB (at most the rest + 64 KB: {'yes' if again <= rest + 65536 else 'NO'})")
+    return [Row("pass of a cut and continued archive vs uncut", 1, seconds["cut"], seconds["uncut"],
+                seconds["uncut"] / seconds["cut"], note)]

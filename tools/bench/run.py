@@ -24,6 +24,8 @@ its reference in the same run (figures.py):
   line        the pass behind a delaying proxy (round trips of 20 and 100 ms): the
               launcher against a bare serial WinINet loop, curl serial and with 4
               transfers in parallel, and the floor (line.py)
+  resume      the pass of a 200 MB archive reset at 90 % and continued, against the
+              same pass uncut, and the bytes fetched again (line.py)
   publish     the publisher writing a new tree for a build of N files, against zip run
               once per file on the same folder (publishing.py)
 
@@ -46,7 +48,7 @@ from . import TOP
 from . import figures as fig
 from .publishing import publish
 from .rig import LauncherRig
-from .line import line_pass
+from .line import line_pass, resume_pass
 from .signed import signed_pass
 
 # N of every figure, the whole run and the quick one.
@@ -121,7 +123,7 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="small N only, about 2 minutes")
     parser.add_argument("--rounds", type=int, default=None, help="rounds of each measurement (the fastest counts)")
-    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,publish,signed)")
+    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,resume,publish,signed)")
     parser.add_argument("--line-mbit", type=float, default=None,
                         help="bandwidth cap of the line figure in Mbit/s (tbf; none by default)")
     parser.add_argument("--out", default=str(TOP / "build" / "bench"), help="where the table and plot go")
@@ -129,7 +131,7 @@ def main(argv=None) -> int:
     args = parser.parse_args(argv)
     sizes = SIZES["quick" if args.quick else "full"]
     rounds = args.rounds or (1 if args.quick else 2)
-    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "line", "publish", "signed"}
+    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "line", "resume", "publish", "signed"}
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
@@ -159,6 +161,8 @@ def main(argv=None) -> int:
             for n in sizes["line"] if "line" in only else []:
                 for rtt in sizes["line_rtt_ms"]:
                     report(line_pass(bench, n, rtt, args.line_mbit))
+            if "resume" in only:
+                report(resume_pass(bench, 200 if not args.quick else 20))
             for n in sizes["signed"] if "signed" in only else []:
                 report(signed_pass(bench, n))
             for n in sizes["publish"] if "publish" in only else []:
