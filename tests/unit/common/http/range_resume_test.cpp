@@ -76,11 +76,11 @@ INSTANTIATE_TEST_SUITE_P(
                       ContentRangeCase{" bytes 188743680-209715199/209715200 ", true, 188743680, 209715199, 209715200},
                       ContentRangeCase{"bytes 5000000000-5000000001/5000000002", true, 5000000000, 5000000001,
                                        5000000002},
-                      ContentRangeCase{"bytes */5000", false}, ContentRangeCase{"bytes 1000-4999/*", false},
-                      ContentRangeCase{"bytes 10-5/100", false}, ContentRangeCase{"bytes 0-100/100", false},
-                      ContentRangeCase{"items 0-1/2", false}, ContentRangeCase{"bytes -1-5/10", false},
-                      ContentRangeCase{"bytes 1-5/10x", false}, ContentRangeCase{"bytes 1 -5/10", false},
-                      ContentRangeCase{"bytes 99999999999999999999-1/2", false}, ContentRangeCase{"", false}));
+                      ContentRangeCase{"bytes */5000", false, 0, 0, 0}, ContentRangeCase{"bytes 1000-4999/*", false, 0, 0, 0},
+                      ContentRangeCase{"bytes 10-5/100", false, 0, 0, 0}, ContentRangeCase{"bytes 0-100/100", false, 0, 0, 0},
+                      ContentRangeCase{"items 0-1/2", false, 0, 0, 0}, ContentRangeCase{"bytes -1-5/10", false, 0, 0, 0},
+                      ContentRangeCase{"bytes 1-5/10x", false, 0, 0, 0}, ContentRangeCase{"bytes 1 -5/10", false, 0, 0, 0},
+                      ContentRangeCase{"bytes 99999999999999999999-1/2", false, 0, 0, 0}, ContentRangeCase{"", false, 0, 0, 0}));
 
 TEST(AnswerValidatorTest, NamesTheVersionByAStrongETagOrElseTheDate)
 {
