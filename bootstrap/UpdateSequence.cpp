@@ -53,6 +53,14 @@ void CQuorlinDlg::UpdateSequence()
     case PublishedSet::Fetched::refused:
         m_bNotPublished = true;
         return;
+    case PublishedSet::Fetched::withheld:
+        // Nothing of the server's is used; an installed set that its own manifest vouches
+        // for still starts, and the launcher tells the player why nothing was updated.
+        if (!SetWholeAndPublished()) {
+            AfxMessageBox(m_published.WithheldReason());
+            m_bNotPublished = true;
+        }
+        return;
     }
     RefreshLauncherFiles(download);
     // The manifest is kept only beside a set that matches it.
@@ -66,7 +74,8 @@ void CQuorlinDlg::RefreshLauncherFiles(CHTTPDown& download)
 
     const WorkingFile serverCopy(PatchInfo::kServerPatcherFile);
     // An answer with nothing in it stores no file, and that is no version file.
-    if (download.Fetch(m_strUrlPatcher, serverCopy.Path()) != CHTTPDown::Result::stored) {
+    if (m_published.Download(download, PatchInfo::kPatcherFile, m_strUrlPatcher, serverCopy.Path()) !=
+        CHTTPDown::Result::stored) {
         AfxMessageBox("Cannot Download Patcher.dat!");
         return;
     }
@@ -127,7 +136,7 @@ int CQuorlinDlg::FetchLauncherFile(CHTTPDown& download, const std::string& addre
     // Fetched beside the installed file and checked there: a download that is cut,
     // empty, or a program that is not ours never takes the good copy's place.
     const WorkingFile fetched(std::string(target) + PatchInfo::kFetchedEnding);
-    if (download.Fetch(address, fetched.Path()) != CHTTPDown::Result::stored)
+    if (m_published.Download(download, target, address, fetched.Path()) != CHTTPDown::Result::stored)
         return 0;
     if (!m_published.Matches(target, fetched.Path(), true)) {
         m_bNotPublished = true;

@@ -6,6 +6,7 @@
 #include "kvl_settings.h"
 #include "publisher/BuildTrust.h"
 #include "publisher/PublishError.h"
+#include "publisher/Retention.h"
 
 std::string UsageText()
 {
@@ -28,11 +29,25 @@ std::string UsageText()
            "                    build setting KVL_SIGNER_SHA256)\n"
            "  --trust-from DIR  the Windows build tree whose programs are published: its signing CA,\n"
            "                    signers and publisher keys, for those not given above\n"
-           "  --publisher-key FILE  the publisher's P-256 private key (PEM): writes the signed manifest\n"
-           "                    Patchinfo/Manifest.dat and its signature Patchinfo/Manifest.sig\n"
+           "  --publisher-key FILE  the publisher's P-256 private key (PEM): signs the release statement\n"
+           "                    Patchinfo/Release.dat (and Patchinfo/Manifest.dat with Patchinfo/Manifest.sig)\n"
            "  --new-key         sign with another key than the published manifest's (a key rotation)\n"
            "  --allow-removals  publish a build that removes more than half of the published files,\n"
-           "                    or the game's program\n";
+           "                    or the game's program\n"
+           "  --valid-days N    how long the release statement is believed (default 30, at most 366)\n"
+           "\n"
+           "       kvlpublish --tree DIR --renew [--publisher-key FILE] [--valid-days N]\n"
+           "\n"
+           "Publishes the tree again, its files unchanged, under the next version with a new expiry.\n"
+           "\n"
+           "       kvlpublish --tree DIR --prune [--keep-versions K] [--keep-days D]\n"
+           "\n"
+           "Removes the objects that no kept release names: the newest K releases (default 3) and\n"
+           "every release that was current within the last D days (default 30) are kept.\n"
+           "\n"
+           "A publishing or renewing run prints to stdout what changed on the server, in the order\n"
+           "to upload it to a CDN's origin: \"object\" (new, never changing), \"changed\" and \"removed\"\n"
+           "(fixed addresses: purge them from caches), \"entry\" (upload last, purge).\n";
 }
 
 namespace {
@@ -53,12 +68,28 @@ std::int32_t ParseVersion(std::string_view text)
     return static_cast<std::int32_t>(value);
 }
 
+std::int32_t ParseCount(std::string_view option, std::string_view text, std::int32_t lowest, std::int32_t highest)
+{
+    std::int64_t value = 0;
+    bool digits = !text.empty() && text.size() <= 6;
+    for (const char c : text) {
+        digits = digits && c >= '0' && c <= '9';
+        value = value * 10 + (c - '0');
+    }
+    if (!digits || value < lowest || value > highest)
+        throw PublishError(std::string(option) + " needs a whole number from " + std::to_string(lowest) + " to " +
+                           std::to_string(highest) + ", not \"" + std::string(text) + "\".");
+    return static_cast<std::int32_t>(value);
+}
+
 }  // namespace
 
 Options ParseOptions(int argc, const char* const* argv)
 {
     Options options;
     options.request.trust.signers = KVL_SIGNER_SHA256;
+    options.prune.keepVersions = kDefaultKeepVersions;
+    options.prune.keepDays = kDefaultKeepDays;
     bool signersGiven = false;
     bool versionGiven = false;
     bool caGiven = false;
@@ -81,6 +112,10 @@ Options ParseOptions(int argc, const char* const* argv)
             options.request.allowRemovals = true;
             continue;
         }
+        if (option == "--renew" || option == "--prune") {
+            options.mode = option == "--renew" ? Options::Mode::renew : Options::Mode::prune;
+            continue;
+        }
         if (i + 1 >= argc)
             throw PublishError("Unknown option or missing value: \"" + std::string(option) + "\".");
         const std::string value = argv[++i];
@@ -99,6 +134,12 @@ Options ParseOptions(int argc, const char* const* argv)
             options.request.newFiles.push_back(value);
         else if (option == "--publisher-key")
             options.request.publisherKey = value;
+        else if (option == "--valid-days")
+            options.request.validDays = ParseCount(option, value, 1, kMostValidDays);
+        else if (option == "--keep-versions")
+            options.prune.keepVersions = ParseCount(option, value, 1, 1000);
+        else if (option == "--keep-days")
+            options.prune.keepDays = ParseCount(option, value, 0, 3650);
         else if (option == "--signing-ca") {
             options.request.trust.caFile = value;
             caGiven = true;
@@ -111,6 +152,12 @@ Options ParseOptions(int argc, const char* const* argv)
             throw PublishError("Unknown option \"" + std::string(option) + "\".");
     }
     const PublishRequest& r = options.request;
+    options.prune.treeRoot = r.treeRoot;
+    if (options.mode != Options::Mode::publish) {
+        if (r.treeRoot.empty())
+            throw PublishError("--tree is needed.");
+        return options;
+    }
     if (r.treeRoot.empty() || r.buildFolder.empty() || r.launcherPrefix.empty() || !versionGiven)
         throw PublishError("--tree, --build, --version and --launcher are all needed.");
     if (!trustFrom.empty()) {

@@ -4,10 +4,14 @@
 #include <optional>
 #include <string>
 
+#include "publisher/Prune.h"
 #include "publisher/Publisher.h"
 
 struct Options {
+    enum class Mode { publish, renew, prune };
+    Mode mode = Mode::publish;
     PublishRequest request;
+    PruneRequest prune;
     bool help = false;
 };
 

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+#include "publisher/DeliveryPlan.h"
+
 struct PublishSummary {
     std::string folder;                 // the tree written, as the command line named it
     std::int32_t version = 0;
@@ -16,6 +18,7 @@ struct PublishSummary {
     std::uint64_t bytesOneVersionBehind = 0;  // archives a player of the previous version fetches
     std::uint64_t bytesNewPlayer = 0;         // every archive
     std::vector<std::string> warnings;        // what the engineer should know of the published tree
+    DeliveryPlan delivery;                    // what to upload, in order, and purge
 };
 
 class PublishView {

@@ -19,14 +19,17 @@
 #include "publisher/ListedPath.h"
 #include "publisher/NameCodePage.h"
 #include "publisher/PublishError.h"
+#include "publisher/PreviousRelease.h"
 #include "publisher/PublishHistory.h"
 #include "publisher/PublisherKeyCheck.h"
+#include "publisher/ReleaseWriter.h"
 #include "publisher/SameContent.h"
 #include "publisher/StagedTree.h"
 #include "publisher/TreeGuards.h"
 #include "publisher/TreeLock.h"
 #include "publisher/TreeSignature.h"
 #include "publisher/TreeFiles.h"
+#include "publisher/TreeFolders.h"
 #include "publisher/UpdateListContent.h"
 #include "common/patchinfo/UpdateListFormat.h"
 #include "common/zip/ZipWriter.h"
@@ -37,26 +40,6 @@ namespace {
 constexpr std::uint8_t kAttributeDirectory = 0x10;
 // The launcher adds 6 to the installed version when the player asks for a new check.
 constexpr std::int32_t kHighestVersion = std::numeric_limits<std::int32_t>::max() - 6;
-
-struct TreeFolders {
-    std::string base;     // the published tree
-    std::string staging;  // the new one while it is written
-    std::string parked;   // the previous one during the swap (Windows)
-};
-
-TreeFolders FoldersOf(const std::string& root)
-{
-    std::string base = BuiltInPatchConfig().basePath;
-    while (!base.empty() && base.back() == '/')
-        base.pop_back();
-    const std::string tree = root + "/" + base;
-    return {tree, tree + ".publishing", tree + ".previous"};
-}
-
-std::string InfoPath(const std::string& base, std::string_view name)
-{
-    return base + "/" + kPatchInfoFolder + std::string(name);
-}
 
 // Where the archive of a server path lies below the tree: "/" separators, under the
 // bytes the launcher asks for.
@@ -213,6 +196,7 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     CheckLauncherFiles(request);
     if (!request.publisherKey.empty())
         CheckPublisherKey(request.publisherKey);
+    CheckServerFolder(request.serverFolder);
 
     view.Stage("Reading the build folder");
     const std::vector<ListedFile> files = ListBuild(request.buildFolder, request.serverFolder);
@@ -322,10 +306,9 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     for (const LauncherFile& f : kLauncherFiles)
         staged.CopyInfo(f.name, request.launcherPrefix + "/" + f.name);
 
-    if (!request.publisherKey.empty()) {
-        view.Stage("Signing the tree");
-        SignStagedTree(staged, request.publisherKey);
-    }
+    view.Stage(request.publisherKey.empty() ? "Writing the release" : "Writing and signing the release");
+    summary.delivery = WriteRelease(staged, ReleaseFor(request), folders.base,
+                                    history ? ReadPreviousRelease(folders.base) : std::nullopt);
 
     GoOnOrStop(view);
     view.Stage("Putting the new tree in place");

@@ -16,6 +16,11 @@
 #include "publisher/ProgramSignature.h"
 #include "publisher/PublishView.h"
 
+// A release statement is believed this many days after it was signed, unless asked
+// otherwise (--valid-days); a tree must be published or renewed within that time.
+inline constexpr std::int32_t kDefaultValidDays = 30;
+inline constexpr std::int32_t kMostValidDays = 366;
+
 struct PublishRequest {
     std::string treeRoot;        // the server's document root
     std::string buildFolder;     // the game as the player's folder must hold it
@@ -29,6 +34,7 @@ struct PublishRequest {
     bool newTree = false;        // a tree may be started where none is published
     bool newKey = false;         // the key may differ from the published manifest's
     bool allowRemovals = false;  // the build may remove most files, or the game's program
+    std::int32_t validDays = kDefaultValidDays;  // the release statement's lifetime
 };
 
 // The launcher's own files, published in the information folder from the install prefix;
@@ -44,3 +50,10 @@ inline constexpr LauncherFile kLauncherFiles[] = {
 // for) or CFileException; the published tree is then as it was, and nothing of the run
 // is left beside it. A second run on the same tree is refused at once while one works.
 PublishSummary Publish(const PublishRequest& request, PublishView& view);
+
+struct ReleaseRequest;
+// The release a run of `request` writes, signed now.
+ReleaseRequest ReleaseFor(const PublishRequest& request);
+
+// Throws PublishError when the game's server folder is one the tree keeps for itself.
+void CheckServerFolder(const std::string& serverFolder);

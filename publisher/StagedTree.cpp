@@ -29,14 +29,20 @@ StagedTree::~StagedTree()
 
 std::string StagedTree::Place(const std::string& relative)
 {
-    const std::string path = m_folder + "/" + relative;
+    std::string path = PlaceUnlisted(relative);
+    m_files.push_back({relative, path});
+    return path;
+}
+
+std::string StagedTree::PlaceUnlisted(const std::string& relative)
+{
+    std::string path = m_folder + "/" + relative;
     const std::size_t slash = path.rfind('/');
     const std::string folder = path.substr(0, slash);
     if (folder != m_madeFolder) {
         TreeFiles::MakeFolders(folder);
         m_madeFolder = folder;
     }
-    m_files.push_back({relative, path});
     return path;
 }
 
@@ -45,11 +51,20 @@ void StagedTree::NoteContent(std::string name, std::string source)
     m_files.push_back({std::move(name), std::move(source)});
 }
 
-void StagedTree::WriteInfo(std::string_view name, std::string_view text)
+namespace {
+void WriteText(const std::string& path, std::string_view text)
 {
-    CFile file(Place(InfoName(name)), CFile::modeCreate | CFile::modeWrite);
+    CFile file(path, CFile::modeCreate | CFile::modeWrite);
     file.Write(text.data(), static_cast<unsigned>(text.size()));
     file.Close();
+}
+}  // namespace
+
+void StagedTree::WriteInfo(std::string_view name, std::string_view text) { WriteText(Place(InfoName(name)), text); }
+
+void StagedTree::WriteUnlisted(const std::string& relative, std::string_view text)
+{
+    WriteText(PlaceUnlisted(relative), text);
 }
 
 void StagedTree::CopyInfo(std::string_view name, const std::string& source)

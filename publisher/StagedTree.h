@@ -29,6 +29,9 @@ public:
     // The path of `relative` ("/" separators, tree names) in the staged tree; its folder
     // is made. The file is noted among the tree's files, for the manifest.
     std::string Place(const std::string& relative);
+    // The same path, without noting the file: one the manifest does not list (an object,
+    // the manifest's own files).
+    std::string PlaceUnlisted(const std::string& relative);
     // Notes that the tree's `name` stands for the content of `source` without being a
     // file of it: the file an archive unpacks to.
     void NoteContent(std::string name, std::string source);
@@ -37,6 +40,8 @@ public:
 
     // A file of the information folder with the given text.
     void WriteInfo(std::string_view name, std::string_view text);
+    // A file at `relative` with the given text, not noted (PlaceUnlisted).
+    void WriteUnlisted(const std::string& relative, std::string_view text);
     // A file of the information folder with the bytes of `source`.
     void CopyInfo(std::string_view name, const std::string& source);
 

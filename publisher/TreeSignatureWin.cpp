@@ -9,4 +9,8 @@ void CheckPublisherKey(const std::string&)
     throw PublishError("This build of kvlpublish cannot sign; publish with the host build to use --publisher-key.");
 }
 
-void SignStagedTree(StagedTree&, const std::string& keyFile) { CheckPublisherKey(keyFile); }
+EcSignature SignText(const std::string& keyFile, std::string_view)
+{
+    CheckPublisherKey(keyFile);
+    return {};
+}

@@ -67,9 +67,11 @@ def command(tree_root, build, version: int, launcher, *extra: str, new_tree: boo
 
 def run(tree_root, build, version: int, launcher, *extra: str, check: bool = True,
         env: dict | None = None, new_tree: bool | None = None) -> subprocess.CompletedProcess:
-    """Runs the publisher; its output (progress, summary, messages) is in .stderr."""
+    """Runs the publisher; its output (progress, summary, messages) is in .stderr, the
+    addresses it changed on the server in .stdout (names in the tree's own bytes, kept
+    through surrogate escapes)."""
     result = subprocess.run(command(tree_root, build, version, launcher, *extra, new_tree=new_tree),
-                            capture_output=True, text=True, env=env)
+                            capture_output=True, text=True, errors="surrogateescape", env=env)
     if check and result.returncode != 0:
         raise RuntimeError(f"kvlpublish failed ({result.returncode}):\n{result.stderr}")
     return result

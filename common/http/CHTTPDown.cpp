@@ -14,14 +14,19 @@
 #include "common/patchinfo/GameFolderNames.h"
 
 namespace {
-// Every request goes to the server, asks proxies not to answer from their caches and
-// leaves nothing in the local Internet cache: the patch files change under the same names.
-// Nor does it carry or keep cookies: a patch server has no use for them, and the look-up
-// of the stored ones, for every folder of the object's path, cost under Wine two to three
-// times what the rest of a request costs.
-constexpr DWORD kRequestFlags = INTERNET_FLAG_RELOAD | INTERNET_FLAG_NO_CACHE_WRITE |
-                                INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_PRAGMA_NOCACHE |
-                                INTERNET_FLAG_NO_COOKIES;
+// No request leaves anything in the local Internet cache, nor carries or keeps cookies: a
+// patch server has no use for them, and the look-up of the stored ones, for every folder
+// of the object's path, cost under Wine two to three times what the rest of a request costs.
+constexpr DWORD kEveryRequest = INTERNET_FLAG_NO_CACHE_WRITE | INTERNET_FLAG_KEEP_CONNECTION | INTERNET_FLAG_NO_COOKIES;
+// A file that changes under the same name must come from the server: the request asks
+// proxies not to answer from their caches. An object named by its content's hash may come
+// from any cache, which is what lets caches carry a patch day.
+constexpr DWORD kToTheServer = INTERNET_FLAG_RELOAD | INTERNET_FLAG_PRAGMA_NOCACHE;
+
+DWORD RequestFlags(CHTTPDown::Caches caches)
+{
+    return caches == CHTTPDown::Caches::allowed ? kEveryRequest : kEveryRequest | kToTheServer;
+}
 
 // Reads a response header, which WinINet hands over as text, as a decimal number.
 bool QueryDecimal(HINTERNET request, DWORD info, int& value)
@@ -66,16 +71,18 @@ CHTTPDown::CHTTPDown(DownloadHost* host, DownloadReport report) noexcept
 CHTTPDown::~CHTTPDown() = default;
 
 CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath,
-                                   std::uint32_t expectedSize, bool showProgress, Target target)
+                                   std::uint32_t expectedSize, bool showProgress, Target target, Caches caches)
 {
+    m_caches = caches;
     const RequestTimer timer;
     const Result result = Download(address, localPath, Listener{m_pHost, expectedSize, showProgress}, target);
     LogRequest(address, m_exchange.status, m_exchange.bytes, timer, result);
     return result;
 }
 
-CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath)
+CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath, Caches caches)
 {
+    m_caches = caches;
     const RequestTimer timer;
     const Result result = Download(address, localPath, Listener{nullptr, 0, false}, Target::replaced);
     LogRequest(address, m_exchange.status, m_exchange.bytes, timer, result);
@@ -83,8 +90,10 @@ CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string
 }
 
 CHTTPDown::Result CHTTPDown::Fetch(const std::string& address, const std::string& localPath,
-                                   std::uint32_t expectedSize, bool showProgress, ResumeJournal& journal)
+                                   std::uint32_t expectedSize, bool showProgress, ResumeJournal& journal,
+                                   Caches caches)
 {
+    m_caches = caches;
     const RequestTimer timer;
     const Result result = DownloadResumable(address, localPath, Listener{m_pHost, expectedSize, showProgress}, journal);
     LogRequest(address, m_exchange.status, m_exchange.bytes, timer, result);
@@ -98,6 +107,7 @@ int AsStoredFlag(CHTTPDown::Result result) { return result == CHTTPDown::Result:
 int CHTTPDown::DownloadFile(const std::string& address, const std::string& localPath,
                             std::uint32_t expectedSize, bool showProgress, Target target)
 {
+    // Only the fixed addresses are asked for in this form.
     return AsStoredFlag(Fetch(address, localPath, expectedSize, showProgress, target));
 }
 
@@ -161,7 +171,7 @@ CHTTPDown::Sent CHTTPDown::ConnectAndSend(PendingRequest*& pending, const Listen
         return Sent::failed;
     const char* acceptTypes[] = {"*/*", nullptr};
     m_hRequest.Reset(::HttpOpenRequestA(m_hConnect.Get(), nullptr, m_szObject, "HTTP/1.1",
-                                        nullptr, acceptTypes, kRequestFlags,
+                                        nullptr, acceptTypes, RequestFlags(m_caches),
                                         reinterpret_cast<DWORD_PTR>(request)));
     if (!m_hRequest) {
         request->Discard();

@@ -83,12 +83,18 @@ public:
     // (read-only or not) is replaced by the body, or removed by an announced length of 0,
     // so that it never passes for this download's; a failure before the answer leaves it
     // to the caller. That saves a move and the look-ups around it per file of a pass.
+    //
+    // With Caches::allowed the request may be answered by any cache on the way: for an
+    // object named by the hash of its content, which the caller checks before use. With
+    // Caches::bypassed (the default) it goes to the server and asks proxies not to answer
+    // from their caches. Neither writes to the local Internet cache.
     enum class Target { replaced, working };
+    enum class Caches { bypassed, allowed };
     Result Fetch(const std::string& address, const std::string& localPath, std::uint32_t expectedSize,
-                 bool showProgress, Target target = Target::replaced);
+                 bool showProgress, Target target = Target::replaced, Caches caches = Caches::bypassed);
     // The bootstrap's form: the same steps and results, with no progress, no message pump
     // and no quit test.
-    Result Fetch(const std::string& address, const std::string& localPath);
+    Result Fetch(const std::string& address, const std::string& localPath, Caches caches = Caches::bypassed);
 
     // The launcher's form for a working file that a later attempt may continue: as
     // Target::working, except for what `journal` makes possible.
@@ -110,12 +116,15 @@ public:
     static constexpr std::uint64_t kResumableLength = 256 * 1024;
     static constexpr std::uint64_t kContinueProgress = 16 * 1024;
     Result Fetch(const std::string& address, const std::string& localPath, std::uint32_t expectedSize,
-                 bool showProgress, ResumeJournal& journal);
+                 bool showProgress, ResumeJournal& journal, Caches caches = Caches::bypassed);
 
     // The same as 1 or 0: 0 for Result::failed, 1 for every other result.
     int DownloadFile(const std::string& address, const std::string& localPath,
                      std::uint32_t expectedSize, bool showProgress, Target target = Target::replaced);
     int DownloadFile(const std::string& address, const std::string& localPath);
+
+    // The status code of the last download's answer; 0 when none came.
+    int LastStatus() const noexcept { return m_exchange.status; }
 
 private:
     enum class BodyEnd { complete, quitting, failed };
@@ -194,4 +203,6 @@ private:
         int status = 0;
         std::uint64_t bytes = 0;
     } m_exchange;
+    // How the download that runs meets the caches on its way (set by each Fetch).
+    Caches m_caches = Caches::bypassed;
 };

@@ -34,13 +34,17 @@ inline constexpr const char* kResumeNotes = "kvlresume.dat";
 inline constexpr const char* kLog = "KVL.log";
 inline constexpr std::array kOldLogs = {"KVL.1.log", "KVL.2.log", "KVL.3.log", "KVL.4.log", "KVL.5.log"};
 
-// The publisher's manifest and its signature: the bootstrap keeps the pair its launcher
-// files came with, so that the launcher can check its skin before it decodes it; the
-// launcher fetches its cycle's pair to working copies.
+// The publisher's release: the bootstrap keeps the statement and the manifest its
+// launcher files came with, so that the launcher can check its skin before it decodes
+// it (an earlier build kept the manifest's detached signature, removed when found); the
+// launcher fetches its cycle's pair to working copies. Both programs keep the highest
+// release they accepted.
+inline constexpr const char* kLocalRelease = "KVLRelease.dat";
 inline constexpr const char* kLocalManifest = "KVLManifest.dat";
 inline constexpr const char* kLocalSignature = "KVLManifest.sig";
+inline constexpr const char* kReleaseFloor = "KVLHighest.dat";
+inline constexpr const char* kFetchedRelease = "temprelease.dat";
 inline constexpr const char* kFetchedManifest = "tempmanifest.dat";
-inline constexpr const char* kFetchedSignature = "tempmanifest.sig";
 
 // The bootstrap's files: the version of the installed launcher files and the server's
 // copy for the comparison, the launcher program, the image-decoding library it loads and
@@ -64,9 +68,9 @@ inline constexpr const char* kDeltaResultEnding = ".kvldelta";   // a file's new
 // The names above as they stand at the top of the game folder, and the endings.
 inline constexpr std::array kKeptNames = {
     kFetchedVersion, kAppliedVersion, kFetchedList, kAppliedList, kInstalledKvlDat, kFetchedKvlDat,
-    kFetchedKvlExe, kKvlExe, kJournal, kResumeNotes, kLocalManifest, kLocalSignature, kFetchedManifest,
-    kFetchedSignature, kPatcherFile, kServerPatcherFile, kLauncherFile, kDecoderFile, kSkinFile,
-    kLog, kOldLogs[0], kOldLogs[1], kOldLogs[2], kOldLogs[3], kOldLogs[4]};
+    kFetchedKvlExe, kKvlExe, kJournal, kResumeNotes, kLocalRelease, kLocalManifest, kLocalSignature,
+    kReleaseFloor, kFetchedRelease, kFetchedManifest, kPatcherFile, kServerPatcherFile, kLauncherFile,
+    kDecoderFile, kSkinFile, kLog, kOldLogs[0], kOldLogs[1], kOldLogs[2], kOldLogs[3], kOldLogs[4]};
 inline constexpr std::array kWorkingEndings = {kPartEnding,    kArchiveEnding, kUnpackEnding,     kCopyEnding,
                                                kFetchedEnding, kDeltaEnding,   kDeltaResultEnding};
 

@@ -37,6 +37,8 @@ public:
     // The record of `name`, or null when the manifest does not list it.
     const ManifestRecord* Find(std::string_view name) const;
     std::size_t Size() const noexcept { return m_records.size(); }
+    // Every record by its name, in no particular order.
+    const std::unordered_map<std::string, ManifestRecord>& Records() const noexcept { return m_records; }
 
     // One record's line, as Parse reads it (for the publisher).
     static std::string Line(const ManifestRecord& record, std::string_view name);

@@ -1,5 +1,6 @@
-// Where the manifest and its signature lie on the server, and the
-// player's message for data that is not the publisher's. Portable.
+// Where the release statement, the manifest and its signature lie, on the server and in
+// the game folder, and the player's messages for data that is not the publisher's, older
+// than what the folder has, or expired. Portable.
 #pragma once
 
 #include <cstdint>
@@ -8,6 +9,10 @@
 
 namespace Published {
 // Below the server folder's information folder ("Patchinfo/").
+inline constexpr char kRelease[] = "Release.dat";
+// The manifest and its detached signature at their fixed addresses, for launchers that
+// read the tree before it had a release statement; programs of this build take the
+// manifest as the object the statement names.
 inline constexpr char kManifest[] = "Manifest.dat";
 inline constexpr char kSignature[] = "Manifest.sig";
 // Their copies in the game folder: common/patchinfo/GameFolderNames.h.
@@ -27,3 +32,16 @@ std::string NotPublishedMessage(std::string_view name, PlacedBefore placed = Pla
 // What the player reads when the manifest `name` is larger than the `limit` bytes the
 // programs read: a tree published too large, not data changed on the way.
 std::string TooLargeManifestMessage(std::string_view name, std::uint64_t limit);
+
+// The server offered a release below the one this folder accepted (`offered` and `held`
+// are their versions; the same number when it is the held version with other bytes).
+std::string OlderDataMessage(int offered, int held);
+
+// The release statement the server offered expired at `expires` (UtcText.h). `playable`:
+// the installed game is whole and may still be started.
+std::string ExpiredMessage(const std::string& expires, bool playable);
+
+// The server's files do not agree with its release statement: a file it names is not
+// there or not the one it names, and the server itself gave the same (a cache that still
+// holds older files, or a release that is being uploaded).
+std::string StaleTreeMessage(std::string_view name);

@@ -1,6 +1,6 @@
 #include "common/signed/PublishedTree.h"
 
-#include "common/signed/PublishedNames.h"
+#include "common/signed/ObjectNames.h"
 #include "common/signed/PublisherSignature.h"
 #include "common/signed/Sha256.h"
 #include "framework/system/CFile.h"
@@ -8,7 +8,18 @@
 
 namespace {
 
-constexpr std::uint64_t kMaxSignatureBytes = 1024;
+constexpr std::uint64_t kMaxReleaseBytes = 4096;
+
+bool BlankList(std::string_view list) { return list.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
+
+std::optional<Sha256Digest> DigestOf(std::string_view bytes)
+{
+    Sha256 hash;
+    hash.Add(bytes.data(), bytes.size());
+    return hash.Finish();
+}
+
+} // namespace
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::uint64_t limit)
 {
@@ -28,10 +39,6 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::uint64_t 
     }
 }
 
-bool BlankList(std::string_view list) { return list.find_first_not_of(" \t\r\n;") == std::string_view::npos; }
-
-} // namespace
-
 const char* BuiltInPublisherKeys() { return KVL_PUBLISHER_KEYS; }
 
 PublishedTree::PublishedTree(std::string_view keyList)
@@ -39,31 +46,46 @@ PublishedTree::PublishedTree(std::string_view keyList)
 {
 }
 
-bool PublishedTree::Load(const std::string& manifestPath, const std::string& signaturePath)
+PublishedTree::Read PublishedTree::ReadRelease(const std::string& path, AcceptedRelease& release) const
+{
+    const auto text = ReadSmallFile(path, kMaxReleaseBytes);
+    if (!text)
+        return Read::unreadable;
+    const auto read = ReleaseText::Parse(*text);
+    const auto digest = DigestOf(*text);
+    if (!read || !digest)
+        return m_bEnabled ? Read::notPublishers : Read::unreadable;
+    if (m_bEnabled) {
+        const auto signedDigest = DigestOf(read->signedPart);
+        if (!read->signature || !signedDigest || !SignedByOneOf(*signedDigest, *read->signature, m_keys))
+            return Read::notPublishers;
+    }
+    release = {read->statement, *digest};
+    return Read::taken;
+}
+
+bool PublishedTree::TakeManifest(const std::string& path, const ReleaseStatement& release)
 {
     m_manifest.reset();
-    CFileStatus status;
-    m_bTooLarge = CFile::GetStatus(manifestPath, status) && status.m_size > PatchManifest::kMaxBytes;
-    const auto text = ReadSmallFile(manifestPath, PatchManifest::kMaxBytes);
-    const auto signatureText = ReadSmallFile(signaturePath, kMaxSignatureBytes);
-    if (!text || !signatureText)
+    m_bTooLarge = release.manifestSize > PatchManifest::kMaxBytes;
+    if (m_bTooLarge)
         return false;
-    const auto signature = ParseSignatureText(*signatureText);
-    if (!signature)
+    const auto text = ReadSmallFile(path, PatchManifest::kMaxBytes);
+    if (!text || text->size() != release.manifestSize)
         return false;
-    Sha256 hash;
-    hash.Add(text->data(), text->size());
-    const auto digest = hash.Finish();
-    // The signature first: nothing of an unsigned text is parsed.
-    if (!digest || !SignedByOneOf(*digest, *signature, m_keys))
+    // The statement first: nothing of a text it does not name is parsed.
+    const auto digest = DigestOf(*text);
+    if (!digest || *digest != release.manifestDigest)
         return false;
     m_manifest = PatchManifest::Parse(*text);
     return m_manifest.has_value();
 }
 
-std::string PublishedTree::LoadFailureMessage(std::string_view name) const
+bool PublishedTree::LoadKept(const std::string& releasePath, const std::string& manifestPath)
 {
-    return m_bTooLarge ? TooLargeManifestMessage(name, PatchManifest::kMaxBytes) : NotPublishedMessage(name);
+    m_manifest.reset();
+    AcceptedRelease release;
+    return ReadRelease(releasePath, release) == Read::taken && TakeManifest(manifestPath, release.statement);
 }
 
 const ManifestRecord* PublishedTree::Find(std::string_view name) const
@@ -81,4 +103,10 @@ bool PublishedTree::FileMatches(std::string_view name, const std::string& path) 
         return false;
     const auto digest = HashFile(path);
     return digest && *digest == record->digest;
+}
+
+std::string PublishedTree::ObjectOf(std::string_view name) const
+{
+    const ManifestRecord* record = Find(name);
+    return record ? ObjectName(record->digest, name) : std::string();
 }

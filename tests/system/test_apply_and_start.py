@@ -27,7 +27,8 @@ sys.path.insert(0, str(kvl.ROOT / "tools"))
 import patchtree  # noqa: E402
 
 INFO = f"/{patchtree.BASE}/Patchinfo/"
-INFO_FILES = ("Version.dat", "KVL.dat", "UpdateList.dat")
+# The release statement first: this tree has none, so the rest comes from the fixed addresses.
+INFO_FILES = ("Release.dat", "Version.dat", "KVL.dat", "UpdateList.dat")
 COMPLETE = "Download Complete!"
 INCOMPLETE = "Download incomplete. Press File Check to try again."
 NOT_READY = "You Can Start Game After Download Complete!"

@@ -107,7 +107,9 @@ def publish(server: FaultServer, files: dict[str, bytes], which: dict[str, objec
 
 
 def fetched(server: FaultServer) -> list[str]:
-    return [r.target.removeprefix(INFO) for r in server.requests]
+    """What the bootstrap asked for, but the release statement that it asks for first (on
+    these trees, which have none, a 404; the signed tree's tests are about it)."""
+    return [r.target.removeprefix(INFO) for r in server.requests if r.target != INFO + "Release.dat"]
 
 
 @pytest.fixture

@@ -293,11 +293,14 @@ def test_the_windows_build_writes_the_same_tree(tmp_path, prefix, unix_locales, 
     env = {**wine.env, "LC_ALL": "ko_KR.UTF-8", "LOCPATH": str(unix_locales)}
     result = subprocess.run(["wine", str(exe), "--tree", kvl.winpath(tmp_path / "win"), "--build", kvl.winpath(build),
                              "--version", "1", "--launcher", kvl.winpath(prefix), "--new-tree"],
-                            env=env, capture_output=True, text=True, timeout=300)
+                            env=env, capture_output=True, text=True, errors="surrogateescape", timeout=300)
     assert result.returncode == 0, result.stderr
 
     def by_name(root: Path, encoding: str) -> dict[str, bytes]:
-        # The host names the tree's files in code page 949, Windows in its own Unicode.
-        return {str(p.relative_to(root)).encode("utf-8", "surrogateescape").decode(encoding): p.read_bytes()
+        # The host names the tree's files in code page 949, Windows in its own Unicode. A
+        # release statement says when it was written: the two runs' moments are left out.
+        return {str(p.relative_to(root)).encode("utf-8", "surrogateescape").decode(encoding):
+                re.sub(rb"(published|expires) \S+\n", b"", p.read_bytes()) if p.name.endswith(".dat") and
+                p.read_bytes().startswith(b"KVL-RELEASE") else p.read_bytes()
                 for p in root.rglob("*") if p.is_file()}
     assert by_name(tmp_path / "win", "utf-8") == by_name(tmp_path / "host", "cp949")

@@ -25,6 +25,7 @@ from kvl import PANEL_STATUS, WM_CLOSE
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 import publish  # noqa: E402
 import sample_game  # noqa: E402
+import signtree  # noqa: E402
 
 BASE = "KVLClientPatch/LIVE1"
 COMPLETE = "Download Complete!"
@@ -91,8 +92,13 @@ def run_launcher(driver, registry, folder: Path, status: str) -> None:
     assert driver.wait_exit(15) == 0
 
 
-def archives_asked(server, before: int) -> list[str]:
-    return [r["request"].split(" ")[1] for r in server.requests()[before:] if ".zip " in r["request"]]
+def archives_asked(server, before: int, tree: Path) -> list[str]:
+    """The archives asked for, by their fixed address: the launcher asks for each as the
+    object its release statement's manifest names."""
+    objects = {f"/{BASE}/{signtree.listed_object(tree / BASE, name)}": f"/{BASE}/{name}"
+               for name in signtree.listed_names(tree / BASE) if name.endswith(".zip")}
+    asked = [r["request"].split(" ")[1] for r in server.requests()[before:] if ".zip " in r["request"]]
+    return [objects.get(path, path) for path in asked]
 
 
 @pytest.mark.parametrize("driver_env", [{"TZ": "KST-9"}, {"TZ": "EST5EDT"}], ids=["Seoul", "New York"],
@@ -124,7 +130,7 @@ def test_every_installation_ends_equal_to_the_published_version(driver, driver_e
     run_launcher(driver, registry, folders["installed 2"], COMPLETE)
     assert_equal_to_published(folders["installed 2"], tree, 2, zone)
     changed_in_2 = {"data/script/quest1.txt", "data/script/quest6.txt", "readme.txt"}
-    assert sorted(archives_asked(server, before)) == sorted(f"/{BASE}/Client/{p}.zip" for p in changed_in_2)
+    assert sorted(archives_asked(server, before, tree)) == sorted(f"/{BASE}/Client/{p}.zip" for p in changed_in_2)
 
     sample_game.write_build(build, 7)
     publish.run(tree, build, 7, prefix)
@@ -135,7 +141,7 @@ def test_every_installation_ends_equal_to_the_published_version(driver, driver_e
         assert_equal_to_published(folders[name], tree, 7, zone)
         if name == "installed 2":
             # Unchanged files (the rebuilt one too) are never fetched.
-            asked = archives_asked(server, before)
+            asked = archives_asked(server, before, tree)
             assert [p for p in unchanged if any(a.endswith(f"/{p}.zip") for a in asked if p.isascii())] == []
             assert not (folders[name] / "data" / "script" / "quest6.txt").exists()
             assert not (folders[name] / "data" / "old" / "gone.txt").exists()
@@ -145,4 +151,4 @@ def test_every_installation_ends_equal_to_the_published_version(driver, driver_e
         before = len(server.requests())
         run_launcher(driver, registry, folder, READY)
         server.wait_requests(before + 3)
-        assert archives_asked(server, before) == [], name
+        assert archives_asked(server, before, tree) == [], name

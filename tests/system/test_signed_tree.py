@@ -4,10 +4,11 @@ under Wine against nginx, on trees that the publisher signed with --publisher-ke
 
 A signed tree patches an empty folder and an old installation to equality. Each way of
 changing the tree on the network path (an update list, an entry's size, an archive, an
-archive's entry under a matching CRC, the signature file, the key, Patcher.dat) leaves every
-file of the game folder as it was, never ends ready or starts a launcher, and tells the
-player that the data is not the publisher's; the next start against the good tree ends
-equal to it.
+archive's entry under a matching CRC, the statement's signature, the key, Patcher.dat)
+leaves every file of the game folder as it was, never ends ready or starts a launcher, and
+tells the player that the data is not the publisher's; the next start against the good
+tree ends equal to it. The programs take every file as the hash-named object that the
+signed release statement's manifest names, so each change is made there.
 """
 from __future__ import annotations
 
@@ -15,6 +16,7 @@ import io
 import shutil
 import subprocess
 import sys
+import time
 import zipfile
 from dataclasses import dataclass
 from pathlib import Path
@@ -40,8 +42,8 @@ INCOMPLETE = "Download incomplete. Press File Check to try again."
 NOT_PUBLISHERS = "is not the publisher's"
 # What the programs keep in the game folder besides the game.
 OWN = {"KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "Patcher.dat", "KVL.dat", "version.dat",
-       "UpdateList.dat", "KVLManifest.dat", "KVLManifest.sig"} | kvl.SUPPORT_LOGS
-WORKING = (".zip", ".kvlunzip", ".kvlpart", ".kvlnew", "tempmanifest.dat", "tempmanifest.sig")
+       "UpdateList.dat", "KVLManifest.dat", "KVLRelease.dat", "KVLHighest.dat"} | kvl.SUPPORT_LOGS
+WORKING = (".zip", ".kvlunzip", ".kvlpart", ".kvlnew", "tempmanifest.dat", "temprelease.dat")
 
 
 @pytest.fixture
@@ -84,9 +86,10 @@ def serve(server_root: Path, tree: Path) -> None:
     shutil.copytree(tree, server_root)
 
 
-def road(driver, registry, folder: Path, status: Optional[str]) -> None:
+def road(driver, registry, folder: Path, status: Optional[str], start_on: bool = False) -> None:
     """KVL.exe started in `folder`. With a `status`, the launcher it starts ends its cycle
-    there and is closed; without, no launcher may start."""
+    there and is closed (Start is on only for COMPLETE, or with `start_on`); without, no
+    launcher may start."""
     registry.set(INSTALLATION, kvl.winpath(folder))
     before = len(driver.boxes())
     # The driver may have run a road before this one (the installation of version 1).
@@ -100,8 +103,8 @@ def road(driver, registry, folder: Path, status: Optional[str]) -> None:
     panel = kvl.launcher_panel(driver)
     driver.wait_text(panel.hwnd, PANEL_STATUS, status, timeout=180)
     if status != COMPLETE:
-        # Not ready: Start stays off.
-        assert not driver.text(panel.hwnd, PANEL_START).enabled
+        # Not ready: Start stays off, unless the installed game may still be played.
+        assert driver.text(panel.hwnd, PANEL_START).enabled is start_on
     assert len(driver.boxes()) >= before
     driver.post(panel.owner, WM_CLOSE)
     driver.wait_all_exit(30)
@@ -111,7 +114,7 @@ def road(driver, registry, folder: Path, status: Optional[str]) -> None:
 # does not list).
 # A cycle that stops for File Check keeps its fetched version file (and list) until the next
 # cycle; a cycle that ends well leaves neither.
-REFETCHED = {"KVLManifest.dat", "KVLManifest.sig"} | kvl.SUPPORT_LOGS
+REFETCHED = {"KVLManifest.dat", "KVLRelease.dat", "KVLHighest.dat"} | kvl.SUPPORT_LOGS
 CYCLE_FILES = {"tempversion.dat", "temp.dat"}
 
 
@@ -133,6 +136,7 @@ def assert_equal_to_published(folder: Path, tree: Path, version: int) -> None:
         assert (folder / name).read_bytes() == (info(tree) / name).read_bytes(), name
     assert (folder / "UpdateList.dat").read_bytes() == (info(tree) / "UpdateList.dat").read_bytes()
     assert (folder / "KVLManifest.dat").read_bytes() == (info(tree) / "Manifest.dat").read_bytes()
+    assert (folder / "KVLRelease.dat").read_bytes() == (info(tree) / "Release.dat").read_bytes()
     assert [p.name for p in folder.rglob("*") if p.name.endswith(WORKING) or p.name in CYCLE_FILES] == []
 
 
@@ -183,13 +187,18 @@ def flip_byte(path: Path, offset: int) -> None:
     path.write_bytes(bytes(data))
 
 
+def object_of(root: Path, name: str) -> Path:
+    """The object file that delivers the tree's `name`, as the release statement names it."""
+    return root / BASE / signtree.listed_object(root / BASE, name)
+
+
 def change_update_list_byte(root: Path) -> None:
-    path = info(root) / "UpdateList.dat"
+    path = object_of(root, "Patchinfo/UpdateList.dat")
     flip_byte(path, path.stat().st_size // 2)
 
 
 def change_entry_size(root: Path) -> None:
-    path = info(root) / "UpdateList.dat"
+    path = object_of(root, "Patchinfo/UpdateList.dat")
     lines = path.read_bytes().split(b"\r\n")
     at = lines.index(b"[ALLFILES]") + 1
     line = bytearray(lines[at])
@@ -199,16 +208,16 @@ def change_entry_size(root: Path) -> None:
     path.write_bytes(b"\r\n".join(lines))
 
 
-CHANGED_IN_2 = f"{BASE}/Client/data/script/quest1.txt.zip"
-OTHER_IN_2 = f"{BASE}/Client/data/script/quest6.txt.zip"
+CHANGED_IN_2 = "Client/data/script/quest1.txt.zip"
+OTHER_IN_2 = "Client/data/script/quest6.txt.zip"
 
 
 def swap_archive(root: Path) -> None:
-    shutil.copy2(root / OTHER_IN_2, root / CHANGED_IN_2)
+    shutil.copy2(object_of(root, OTHER_IN_2), object_of(root, CHANGED_IN_2))
 
 
 def change_entry_with_its_crc(root: Path, archive: str = CHANGED_IN_2) -> None:
-    path = root / archive
+    path = object_of(root, archive)
     with zipfile.ZipFile(path) as archive:
         entry = archive.infolist()[0]
         data = bytearray(archive.read(entry))
@@ -220,15 +229,18 @@ def change_entry_with_its_crc(root: Path, archive: str = CHANGED_IN_2) -> None:
 
 
 def remove_signature(root: Path) -> None:
-    (info(root) / "Manifest.sig").unlink()
+    path = info(root) / "Release.dat"
+    path.write_bytes(path.read_bytes().split(b"signature ")[0])
 
 
 def sign_with_another_key(root: Path) -> None:
-    (info(root) / "Manifest.sig").write_text(signtree.sign_file(info(root) / "Manifest.dat", KEYS / "other.pem"))
+    path = info(root) / "Release.dat"
+    unsigned = path.read_bytes().split(b"signature ")[0]
+    path.write_bytes(unsigned + f"signature {signtree.sign_bytes(unsigned, KEYS / 'other.pem')}\n".encode())
 
 
 def change_patcher_dat(root: Path) -> None:
-    path = info(root) / "Patcher.dat"
+    path = object_of(root, "Patchinfo/Patcher.dat")
     path.write_bytes(path.read_bytes().replace(b"1.0", b"7.5", 1) + b" ")
 
 
@@ -244,7 +256,7 @@ TAMPERINGS = [
     Tampering("an entry's size", change_entry_size, NO_INFO),
     Tampering("an archive swapped for another", swap_archive, INCOMPLETE),
     Tampering("an archive's entry, CRC matching", change_entry_with_its_crc, INCOMPLETE),
-    Tampering("signature file missing", remove_signature, None),
+    Tampering("statement without its signature", remove_signature, None),
     Tampering("signed by another key", sign_with_another_key, None),
     Tampering("Patcher.dat", change_patcher_dat, None),
 ]
@@ -274,7 +286,7 @@ def test_a_changed_tree_changes_nothing_and_the_good_tree_mends_it(driver, regis
     assert_equal_to_published(folder, trees.v2, 2)
 
 
-LAST_IN_2 = f"{BASE}/Client/readme.txt.zip"
+LAST_IN_2 = "Client/readme.txt.zip"
 NOTHING_CHANGED = "It was not used, and no game file was changed."
 PLACED_ARE_PUBLISHERS = "It was not used. The game files already updated are the publisher's."
 
@@ -311,7 +323,8 @@ def test_a_refused_launcher_file_is_told_as_refused_only(driver, registry, trees
     shutil.copy2(SIGNED_STAGE / "KVL.exe", folder / "KVL.exe")
     server_root = tmp_path / "root"
     serve(server_root, trees.v2)
-    flip_byte(info(server_root) / "main2.dat", (info(server_root) / "main2.dat").stat().st_size // 2)
+    skin = object_of(server_root, "Patchinfo/main2.dat")
+    flip_byte(skin, skin.stat().st_size // 2)
     patch_nginx(server_root)
     road(driver, registry, folder, None)
     texts = driver.box_texts()
@@ -363,3 +376,139 @@ def test_the_publisher_refuses_a_key_it_cannot_sign_with(tmp_path, key):
     assert "The published tree is as it was." in result.stderr
     # Refused before anything was staged.
     assert list(tree.iterdir()) == []
+
+
+# --- rollback and freeze: statements the folder must not take ------------------------------
+
+OLDER = "offered older data"
+EXPIRED_PLAYABLE = "Patch information expired; the installed game can start."
+OLDER_STATUS = "The server offered older data. Press File Check to retry."
+DAY = 86400
+
+
+@pytest.fixture(scope="module")
+def later_trees(trees, tmp_path_factory) -> dict[str, Path]:
+    """Document roots for the rollback table: "v2 other" (versions 1 and 2, version 2 with
+    other bytes than trees.v2's), "v3" (versions 1, 2 and 3)."""
+    top = tmp_path_factory.mktemp("later")
+    made = {"v2 other": top / "v2other", "v3": top / "v3"}
+    for name, versions in (("v2 other", (1, 2)), ("v3", (1, 2, 3))):
+        root = made[name]
+        root.mkdir()
+        for version in versions:
+            build = top / f"{name}-build{version}"
+            extra = {"data/other.txt": b"other bytes\r\n"} if name == "v2 other" and version == 2 else None
+            sample_game.write_build(build, version, extra)
+            publish.run(root, build, version, trees.prefix, "--publisher-key", str(KEYS / "publisher.pem"))
+    return made
+
+
+def resign_statement(root: Path, key: Path = KEYS / "publisher.pem", expires: Optional[float] = None,
+                     version: Optional[int] = None) -> None:
+    """The tree's statement again, with another expiry or version, signed with `key`."""
+    path = info(root) / "Release.dat"
+    text = path.read_text()
+    manifest_hex, manifest_size = next(l for l in text.splitlines() if l.startswith("manifest ")).split()[1:]
+    manifest = (root / BASE / signtree.object_name(manifest_hex, "Patchinfo/Manifest.dat")).read_bytes()
+    assert len(manifest) == int(manifest_size)
+    number = version or int(next(l for l in text.splitlines() if l.startswith("version ")).split()[1])
+    path.write_bytes(signtree.release_statement(manifest, number, expires or time.time() + 30 * DAY, key))
+
+
+def edit_version_after_signing(root: Path) -> None:
+    path = info(root) / "Release.dat"
+    path.write_bytes(path.read_bytes().replace(b"version 3\n", b"version 9\n"))
+
+
+@dataclass
+class Replay:
+    name: str
+    served: str                           # trees.v1, trees.v2, or a later_trees name
+    change: Optional[Callable[[Path], None]]
+    status: Optional[str]                 # where the launcher stops; None: the bootstrap refuses
+    message: str                          # in a box the player saw
+    playable: bool = False                # Start stays on
+
+
+REPLAYS = [
+    Replay("a lower version", "v1", None, OLDER_STATUS, OLDER),
+    Replay("the same version, other bytes", "v2 other", None, OLDER_STATUS, "other data for version 2"),
+    Replay("an expired statement", "v3", lambda root: resign_statement(root, expires=time.time() - 2 * DAY),
+           EXPIRED_PLAYABLE, "expired on", playable=True),
+    Replay("expired within a day of clock skew", "v3", lambda root: resign_statement(root, expires=time.time() - DAY / 2),
+           COMPLETE, ""),
+    Replay("a version edited after signing", "v3", edit_version_after_signing, None, NOT_PUBLISHERS),
+]
+
+
+@pytest.fixture
+def installed_v2(driver, registry, trees, installed_v1, patch_nginx, tmp_path) -> Callable[[Path], None]:
+    """copy(folder): an installation of version 1 patched to version 2 by the signed road."""
+    def copy(folder: Path) -> None:
+        installed_v1(folder)
+        server_root = tmp_path / "v2root"
+        serve(server_root, trees.v2)
+        server = patch_nginx(server_root)
+        road(driver, registry, folder, COMPLETE)
+        server.stop()
+    return copy
+
+
+def served_root(trees: Trees, later: dict[str, Path], name: str) -> Path:
+    return {"v1": trees.v1, "v2": trees.v2}.get(name) or later[name]
+
+
+@pytest.mark.parametrize("replay", REPLAYS, ids=[r.name for r in REPLAYS])
+def test_a_statement_the_folder_must_not_take_changes_nothing(driver, registry, trees, later_trees, installed_v2,
+                                                             patch_nginx, tmp_path, replay):
+    folder = tmp_path / "game"
+    installed_v2(folder)
+    before = folder_state(folder)
+    floor = (folder / "KVLHighest.dat").read_bytes()
+    assert b"version 2\n" in floor
+    server_root = tmp_path / "root"
+    serve(server_root, served_root(trees, later_trees, replay.served))
+    if replay.change:
+        replay.change(server_root)
+    patch_nginx(server_root)
+    seen = len(driver.box_texts())
+
+    road(driver, registry, folder, replay.status, start_on=replay.playable)
+    texts = driver.box_texts()[seen:]
+    if replay.status == COMPLETE:
+        assert texts == []
+        assert_equal_to_published(folder, server_root, 3)
+        return
+    assert any(replay.message in t for t in texts), texts
+    assert folder_state(folder) == before
+    assert (folder / "KVLHighest.dat").read_bytes() == floor
+
+
+def test_an_old_statement_replayed_after_an_interrupted_update_is_refused(driver, registry, trees, later_trees,
+                                                                         installed_v2, patch_nginx, tmp_path):
+    folder = tmp_path / "game"
+    installed_v2(folder)
+    # Version 3's pass stops: an archive it names is not on the server. The folder has
+    # accepted version 3 by then.
+    server_root = tmp_path / "root"
+    serve(server_root, later_trees["v3"])
+    object_of(server_root, "Client/readme.txt.zip").unlink()
+    server = patch_nginx(server_root)
+    road(driver, registry, folder, INCOMPLETE)
+    assert any("does not have" in t and "readme.txt.zip" in t for t in driver.box_texts())
+    assert b"version 3\n" in (folder / "KVLHighest.dat").read_bytes()
+    server.stop()
+
+    # Version 2's statement, validly signed, replayed: refused, nothing changes.
+    before = folder_state(folder)
+    serve(server_root, trees.v2)
+    server = patch_nginx(server_root)
+    road(driver, registry, folder, OLDER_STATUS)
+    assert any(OLDER in t for t in driver.box_texts())
+    assert folder_state(folder) == before
+    server.stop()
+
+    serve(server_root, later_trees["v3"])
+    patch_nginx(server_root)
+    road(driver, registry, folder, COMPLETE)
+    assert_equal_to_published(folder, later_trees["v3"], 3)

@@ -28,6 +28,8 @@ its reference in the same run (figures.py):
               same pass uncut, and the bytes fetched again (line.py)
   publish     the publisher writing a new tree for a build of N files, against zip run
               once per file on the same folder (publishing.py)
+  edges       the origin's requests and bytes per 1,000 new players through two nginx
+              caching edges (edges.py): not a ratio, a count
 
 Ratios are the reference's time over the launcher's: 1.0 means the launcher costs what
 the platform needs. Writes DIR/bench.md (the table) and DIR/bench.png (time against N for
@@ -50,14 +52,15 @@ from .publishing import publish
 from .rig import LauncherRig
 from .line import line_pass, resume_pass
 from .signed import signed_pass
+from . import edges as bench_edges
 
 # N of every figure, the whole run and the quick one.
 SIZES = {
     "full": {"pass": [1000, 10000], "comparison": [1000, 10000, 100000], "scan": [10000, 100000],
-             "unpack": [10000], "download_mb": 4.0, "publish": [10000], "signed": [1000],
+             "unpack": [10000], "download_mb": 4.0, "publish": [10000], "signed": [1000], "edges": 1000,
              "line": [1000], "line_rtt_ms": [20, 100]},
     "quick": {"pass": [200, 500], "comparison": [1000, 10000], "scan": [2000, 20000],
-              "unpack": [500], "download_mb": 2.0, "publish": [2000], "signed": [200],
+              "unpack": [500], "download_mb": 2.0, "publish": [2000], "signed": [200], "edges": 200,
               "line": [200], "line_rtt_ms": [20, 100]},
 }
 
@@ -123,7 +126,7 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="small N only, about 2 minutes")
     parser.add_argument("--rounds", type=int, default=None, help="rounds of each measurement (the fastest counts)")
-    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,resume,publish,signed)")
+    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,resume,publish,signed,edges)")
     parser.add_argument("--line-mbit", type=float, default=None,
                         help="bandwidth cap of the line figure in Mbit/s (tbf; none by default)")
     parser.add_argument("--out", default=str(TOP / "build" / "bench"), help="where the table and plot go")
@@ -131,7 +134,8 @@ def main(argv=None) -> int:
     args = parser.parse_args(argv)
     sizes = SIZES["quick" if args.quick else "full"]
     rounds = args.rounds or (1 if args.quick else 2)
-    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "line", "resume", "publish", "signed"}
+    only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "line", "resume", "publish", "signed",
+                                                       "edges"}
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
@@ -168,9 +172,18 @@ def main(argv=None) -> int:
             for n in sizes["publish"] if "publish" in only else []:
                 report(publish(bench, n))
             memory = bench.memory
+        edges = ""
+        if "edges" in only:
+            edges_work = work / "edges"
+            edges_work.mkdir()
+            edges = bench_edges.report(bench_edges.measure(bench_edges.sample_tree(edges_work), sizes["edges"],
+                                                           edges_work, bench_edges.free_port()))
+            print(f"bench: {edges}", flush=True)
     finally:
         shutil.rmtree(work, ignore_errors=True)
     text = table(rows, memory, time.monotonic() - started, args.quick)
+    if edges:
+        text += f"\nPatch day through caches (the sample game, version 1): {edges}.\n"
     (out / "bench.md").write_text(text)
     print(text)
     if plot(rows, memory, out / "bench.png"):

@@ -40,7 +40,7 @@ def signed_pass(bench: Bench, n: int) -> list[Row]:
             shutil.copy2(SIGNED_STAGE / name, game / name)
         # What the bootstrap keeps after it checked the launcher's files.
         shutil.copy2(tree.info / "Manifest.dat", game / "KVLManifest.dat")
-        shutil.copy2(tree.info / "Manifest.sig", game / "KVLManifest.sig")
+        shutil.copy2(tree.info / "Release.dat", game / "KVLRelease.dat")
         return game
 
     keyless, _ = bench.launcher(root, COMPLETE, keyless_game, "pass, keyless", n, repeat_short=False)

@@ -169,7 +169,7 @@ class Nginx:
 
     def _try_start(self):
         conf = os.path.join(self.workdir, "nginx.conf")
-        write_config(conf, self.root, self.port, self.workdir, self._token)
+        self.write_config(conf)
         self._process = subprocess.Popen(
             [self._nginx, "-p", self.workdir, "-c", conf, "-e", self.error_log],
             stdin=subprocess.DEVNULL, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL)
@@ -184,6 +184,10 @@ class Nginx:
             time.sleep(0.02)
         self.stop()
         return False
+
+    def write_config(self, path):
+        """Writes the configuration nginx starts with; a server of another shape overrides it."""
+        write_config(path, self.root, self.port, self.workdir, self._token)
 
     def _error_text(self):
         try:

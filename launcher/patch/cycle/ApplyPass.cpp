@@ -47,21 +47,31 @@ PlacedBefore ApplyPass::Placed() const noexcept
     return m_state.m_bPlacedAny ? PlacedBefore::publishersOnly : PlacedBefore::nothing;
 }
 
-CHTTPDown::Result ApplyPass::FetchArchive(const std::string& address, const std::string& archivePath,
-                                          std::uint32_t downloadSize)
+PublishedFetch::Delivered ApplyPass::FetchArchive(const std::string& address, const std::string& archivePath,
+                                                  std::uint32_t downloadSize)
 {
-    // A continued archive that is not the publisher's lost bytes on the way (a power cut
-    // after its note, before its data reached the disk): it is fetched again whole, once,
-    // before the player hears of anything.
-    const bool continued = m_journal.Find(archivePath).has_value();
-    CHTTPDown& download = m_fetch.Download();
-    const CHTTPDown::Result result = download.Fetch(address, archivePath, downloadSize, true, m_journal);
+    using Delivered = PublishedFetch::Delivered;
     const PublishedTree& tree = m_fetch.Tree();
-    if (result != CHTTPDown::Result::stored || !continued || !tree.Enabled() ||
-        tree.FileMatches(m_fetch.TreeName(address), archivePath))
-        return result;
-    DeleteFileAnyway(archivePath);
-    return download.Fetch(address, archivePath, downloadSize, true, m_journal);
+    // From its object, checked, and asked once more from the server itself when a cache
+    // gave what it is not: a continued archive that lost bytes on the way (a power cut
+    // after its note, before its data reached the disk) is fetched again whole so too,
+    // before the player hears of anything.
+    if (tree.HoldsManifest())
+        return m_fetch.FetchObject(m_fetch.TreeName(address), archivePath, downloadSize, &m_journal);
+    // With keys and no manifest nothing of the tree may be used; the player was told.
+    if (tree.Enabled())
+        return Delivered::refused;
+    switch (m_fetch.Download().Fetch(address, archivePath, downloadSize, true, m_journal)) {
+    case CHTTPDown::Result::stored:
+        return Delivered::stored;
+    case CHTTPDown::Result::empty:
+        return Delivered::empty;
+    case CHTTPDown::Result::quitting:
+        return Delivered::quitting;
+    case CHTTPDown::Result::failed:
+        break;
+    }
+    return Delivered::failed;
 }
 
 ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalBytes)
@@ -91,47 +101,42 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         const std::string archivePath = localPath + PatchInfo::kArchiveEnding;
 
         m_view.SetStatusText(StatusPath(localPath));
-        // An archive left behind by an earlier run is not this run's, unless the work
-        // journal says it is part of this very archive: the download continues it then,
-        // and otherwise replaces it, or removes it when the server answers with nothing,
-        // so that it is never unpacked in place of the one asked for.
-        switch (FetchArchive(address, archivePath, downloadSize)) {
-        case CHTTPDown::Result::failed:
+        const std::string fileName = m_fetch.TreeName(fileAddress);
+        // With a manifest, an archive that is not the one it names is a failed download:
+        // it is never opened, and what it unpacks to must be the one named too. An archive
+        // left behind by an earlier run is not this run's, unless the work journal says it
+        // is part of this very archive: the download continues it then, and otherwise
+        // replaces it, or removes it when the server answers with nothing, so that it is
+        // never unpacked in place of the one asked for.
+        const ManifestRecord* published = tree.HoldsManifest() ? tree.Find(fileName) : nullptr;
+        const PublishedFetch::Delivered delivered = published || !tree.HoldsManifest()
+                                                        ? FetchArchive(address, archivePath, downloadSize)
+                                                        : PublishedFetch::Delivered::mismatched;
+        switch (delivered) {
+        case PublishedFetch::Delivered::quitting:
+            outcome.quitting = true;
+            return outcome;
+        case PublishedFetch::Delivered::stored:
+        case PublishedFetch::Delivered::empty:  // no archive: the unpacking reports it below
+            break;
+        case PublishedFetch::Delivered::failed:
+        case PublishedFetch::Delivered::missing:
+        case PublishedFetch::Delivered::mismatched:
+        case PublishedFetch::Delivered::refused:
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
             // The status line says so before the box, and stays when it is closed.
             m_view.SetStatusText(kIncomplete);
-            m_view.ShowMessage("Can not DownloadFile!!!");
+            m_fetch.TellUndelivered(delivered, published ? m_fetch.TreeName(address) : fileName,
+                                    "Can not DownloadFile!!!", Placed());
             m_journal.RemoveLeftovers();
             outcome.stopped = true;
             return outcome;
-        case CHTTPDown::Result::quitting:
-            outcome.quitting = true;
-            return outcome;
-        case CHTTPDown::Result::stored:
-        case CHTTPDown::Result::empty:  // no archive: the unpacking reports it below
-            break;
         }
 
         // Checking and unpacking a large archive take long: the panel shows where the
         // download ended first.
         m_view.ShowNow();
-
-        // With keys in the build, an archive that is not the publisher's is a failed
-        // download: it is never opened, and what it unpacks to must be the publisher's too.
-        const ManifestRecord* published = nullptr;
-        if (tree.Enabled()) {
-            const std::string fileName = m_fetch.TreeName(fileAddress);
-            published = tree.Find(fileName);
-            if (!published || !m_fetch.AcceptPublished(m_fetch.TreeName(address), archivePath, Placed())) {
-                if (!published && tree.HoldsManifest())
-                    m_view.ShowMessage(NotPublishedMessage(fileName, Placed()));
-                m_journal.RemoveLeftovers();
-                m_view.SetStatusText(kIncomplete);
-                outcome.stopped = true;
-                return outcome;
-            }
-        }
 
         // A server that answers with an empty body leaves no archive; that is a file error
         // like any other file that cannot be opened. A damaged archive throws out of here
@@ -147,7 +152,7 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         }
         if (unpacked.result == UnpackResult::notPublished) {
             SupportLog::Write("refused " + localPath + ": its archive's entry is not the publisher's file");
-            m_view.ShowMessage(NotPublishedMessage(m_fetch.TreeName(fileAddress), Placed()));
+            m_fetch.TellUndelivered(PublishedFetch::Delivered::mismatched, fileName, "", Placed());
         }
         if (unpacked.result != UnpackResult::written)
             outcome.incomplete = true;

@@ -13,12 +13,12 @@
 #include "common/http/CHTTPDown.h"
 #include "common/signed/PublishedNames.h"
 #include "launcher/patch/cycle/PassRateLine.h"
+#include "launcher/patch/cycle/PublishedFetch.h"
 #include "launcher/patch/fetchlist/UpdateFileList.h"
 #include "launcher/patch/unpack/UnpackHost.h"
 
 class DownloadHost;
 class PatchView;
-class PublishedFetch;
 class WorkJournal;
 
 class ApplyPass {
@@ -53,8 +53,8 @@ public:
 
 private:
     // Fetches a listed file's archive, continuing the part an earlier attempt left.
-    CHTTPDown::Result FetchArchive(const std::string& address, const std::string& archivePath,
-                                   std::uint32_t downloadSize);
+    PublishedFetch::Delivered FetchArchive(const std::string& address, const std::string& archivePath,
+                                           std::uint32_t downloadSize);
 
     // What the unpacking of an entry sees of the pass: its own progress on the file bar,
     // and the downloader's host, whose pump keeps the window answering and sees a quit.

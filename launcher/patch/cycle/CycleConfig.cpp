@@ -12,8 +12,7 @@ CycleConfig::CycleConfig(PatchConfig config)
       urlKvlDat(server.InfoAddress(PatchInfo::kServerKvlDat)),
       urlKvlExe(server.InfoAddress(PatchInfo::kServerKvlExe)),
       urlUpdateList(server.InfoAddress(PatchInfo::kServerUpdateList)),
-      urlManifest(server.InfoAddress(Published::kManifest)),
-      urlSignature(server.InfoAddress(Published::kSignature)),
+      urlRelease(server.InfoAddress(Published::kRelease)),
       publisherKeys(BuiltInPublisherKeys())
 {
 }

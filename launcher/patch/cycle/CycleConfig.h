@@ -15,9 +15,8 @@ struct CycleConfig {
     std::string urlKvlDat;
     std::string urlKvlExe;
     std::string urlUpdateList;
-    // The publisher's signed manifest of the tree and its signature, and the keys it must
-    // be signed with (the build's; empty: nothing is checked).
-    std::string urlManifest;
-    std::string urlSignature;
+    // The release statement of the tree, and the keys it must be signed with (the build's;
+    // empty: a statement is taken as it stands).
+    std::string urlRelease;
     std::string publisherKeys;
 };

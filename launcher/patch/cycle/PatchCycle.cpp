@@ -20,6 +20,10 @@ constexpr std::uint32_t kKvlDatSize = 1;
 constexpr std::uint32_t kUpdateListSize = 500;
 
 constexpr const char* kNoPatchInfo = "Cannot get the patch information. Press File Check to try again.";
+// The status line shows about sixty characters.
+constexpr char kExpiredPlayable[] = "Patch information expired; the installed game can start.";
+constexpr char kExpiredStatus[] = "Patch information expired. Press File Check to try later.";
+constexpr char kOlderStatus[] = "The server offered older data. Press File Check to retry.";
 }  // namespace
 
 PatchCycle::PatchCycle(PatchView& view)
@@ -185,11 +189,42 @@ void PatchCycle::AwaitRetry()
     m_view.OfferRecheck();
 }
 
+bool PatchCycle::TakeRelease()
+{
+    const char* status = kNoPatchInfo;
+    switch (m_fetch.FetchRelease()) {
+    case PublishedFetch::Release::usable:
+        return true;
+    case PublishedFetch::Release::quitting:
+        m_nStep = STEP_STOPPED;
+        return false;
+    case PublishedFetch::Release::expiredPlayable:
+        // Nothing was updated, and the folder holds the whole version it accepted last.
+        m_nStep = STEP_STOPPED;
+        m_view.SetStatusText(kExpiredPlayable);
+        m_bReady = true;
+        m_view.EnableCommands(true);
+        return false;
+    case PublishedFetch::Release::older:
+        status = kOlderStatus;
+        break;
+    case PublishedFetch::Release::expired:
+        status = kExpiredStatus;
+        break;
+    case PublishedFetch::Release::noManifest:
+        break;
+    }
+    m_nStep = STEP_STOPPED;
+    m_view.SetStatusText(status);
+    AwaitRetry();
+    return false;
+}
+
 void PatchCycle::FetchInfo()
 {
     m_view.SetStatusText("Check Files.. ");
     ResetCycleState();
-    if (!m_fetch.FetchManifest() ||
+    if (!TakeRelease() ||
         m_fetch.FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize, "Cannot Open Version File!") ==
             Fetched::quitting) {
         m_nStep = STEP_STOPPED;
@@ -218,7 +253,7 @@ void PatchCycle::OpenVersion()
     // After step 0 the file is fresh; a re-check, and every try after a failed one,
     // fetches it again.
     if (m_bRecheck || m_state.m_nOpenFailures > 0) {
-        if (!m_fetch.FetchManifest() ||
+        if (!TakeRelease() ||
             m_fetch.FetchPublishedFile(m_strUrlVersion, m_strVersionTemp, kVersionFileSize,
                                        "Cannot Download Version File!") == Fetched::quitting) {
             m_nStep = STEP_STOPPED;

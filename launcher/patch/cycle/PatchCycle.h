@@ -114,6 +114,10 @@ private:
     void ScanListLine();
     void Finish();
 
+    // The release statement of the cycle, before anything of the tree is used
+    // (PublishedFetch::FetchRelease). False when the cycle stops on it: quitting, or a
+    // statement the folder may not take, with the status line saying why.
+    bool TakeRelease();
     // Shows `message` for a version file or update list that did not open, and either
     // goes back to `retryStep` or, after kMaxOpenAttempts tries in a row, stops the cycle.
     void OnInfoNotOpened(const char* message, Step retryStep);

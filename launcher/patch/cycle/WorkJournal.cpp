@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include "common/signed/PublishedNames.h"
 #include "framework/system/StagedFile.h"
 #include "framework/system/FileReplace.h"
 #include "framework/system/WinHandles.h"
@@ -104,8 +105,12 @@ namespace {
 void RemoveInfoLeftovers()
 {
     for (const char* info : {PatchInfo::kFetchedVersion, PatchInfo::kFetchedList, PatchInfo::kFetchedKvlDat,
-                             PatchInfo::kFetchedKvlExe})
+                             PatchInfo::kFetchedKvlExe, PatchInfo::kFetchedRelease, PatchInfo::kFetchedManifest,
+                             PatchInfo::kReleaseFloor})
         DeleteFileAnyway(std::string(info) + PatchInfo::kPartEnding);
+    // The statement and the manifest are read where they arrive and deleted at once.
+    for (const char* info : {PatchInfo::kFetchedRelease, PatchInfo::kFetchedManifest})
+        DeleteFileAnyway(info);
     for (const char* target : {PatchInfo::kAppliedVersion, PatchInfo::kAppliedList, PatchInfo::kInstalledKvlDat,
                                PatchInfo::kKvlExe})
         DeleteFileAnyway(std::string(target) + PatchInfo::kCopyEnding);

@@ -74,14 +74,47 @@ TEST(PublisherSignature, OpenSslSignatureVerifiesWithItsKeyOnly)
     }
 }
 
-TEST(PublishedTree, LoadsOnlyWhatTheKeySigned)
+struct ReleaseCase {
+    const char* what;
+    std::string keys;
+    const char* file;
+    PublishedTree::Read read;
+};
+
+TEST(PublishedTree, TakesOnlyAStatementTheKeySigned)
+{
+    const ReleaseCase cases[] = {
+        {"signed, its key", Key("publisher"), "release.dat", PublishedTree::Read::taken},
+        {"signed, another key", Key("other"), "release.dat", PublishedTree::Read::notPublishers},
+        {"unsigned, with keys", Key("publisher"), "release-unsigned.dat", PublishedTree::Read::notPublishers},
+        {"version edited after signing", Key("publisher"), "release-edited.dat", PublishedTree::Read::notPublishers},
+        {"missing, with keys", Key("publisher"), "no such release.dat", PublishedTree::Read::unreadable},
+        // Without keys a statement is taken as it stands; it still fixes the manifest.
+        {"unsigned, no keys", "", "release-unsigned.dat", PublishedTree::Read::taken},
+        {"edited, no keys", "", "release-edited.dat", PublishedTree::Read::taken},
+    };
+    for (const auto& c : cases) {
+        AcceptedRelease release;
+        EXPECT_EQ(PublishedTree(c.keys).ReadRelease(kDir + c.file, release), c.read) << c.what;
+    }
+}
+
+TEST(PublishedTree, ChecksFilesAgainstTheManifestTheStatementNames)
 {
     PublishedTree tree(Key("publisher"));
     ASSERT_TRUE(tree.Enabled());
-    ASSERT_TRUE(tree.Load(kDir + "manifest.dat", kDir + "manifest.sig"));
+    AcceptedRelease release;
+    ASSERT_EQ(tree.ReadRelease(kDir + "release.dat", release), PublishedTree::Read::taken);
+    EXPECT_EQ(release.statement.version, 7);
+    // A manifest of other bytes than the statement names is not taken.
+    EXPECT_FALSE(tree.TakeManifest(kDir + "listed.txt", release.statement));
+    EXPECT_FALSE(tree.HoldsManifest());
+    ASSERT_TRUE(tree.TakeManifest(kDir + "manifest.dat", release.statement));
     EXPECT_TRUE(tree.FileMatches("Client/listed.txt", kDir + "listed.txt"));
     EXPECT_FALSE(tree.FileMatches("Client/unlisted.txt", kDir + "listed.txt"));
     EXPECT_FALSE(tree.FileMatches("Client/listed.txt", kDir + "manifest.dat"));
+    EXPECT_EQ(tree.ObjectOf("Client/listed.txt").substr(0, 8), "Objects/");
+    EXPECT_EQ(tree.ObjectOf("Client/unlisted.txt"), "");
 
     // The same size, one byte other.
     std::string changed = *ReadWhole(kDir + "listed.txt");
@@ -89,29 +122,26 @@ TEST(PublishedTree, LoadsOnlyWhatTheKeySigned)
     WriteWhole("changed.txt", changed);
     EXPECT_FALSE(tree.FileMatches("Client/listed.txt", "changed.txt"));
 
-    EXPECT_FALSE(tree.Load(kDir + "manifest.dat", "missing.sig"));
+    EXPECT_FALSE(tree.LoadKept(kDir + "release-edited.dat", kDir + "manifest.dat"));
     EXPECT_EQ(tree.Find("Client/listed.txt"), nullptr);
-
-    PublishedTree other(Key("other"));
-    EXPECT_FALSE(other.Load(kDir + "manifest.dat", kDir + "manifest.sig"));
+    EXPECT_TRUE(tree.LoadKept(kDir + "release.dat", kDir + "manifest.dat"));
     EXPECT_FALSE(PublishedTree("").Enabled());
 }
 
 TEST(PublishedTree, SaysWhenTheManifestIsOverTheCap)
 {
     PublishedTree tree(Key("publisher"));
-    // A signed manifest's first bytes, then zeros up to one byte over the cap.
-    std::string big = *ReadWhole(kDir + "manifest.dat");
-    big.resize(static_cast<std::size_t>(PatchManifest::kMaxBytes) + 1, '\n');
-    WriteWhole("big-manifest.dat", big);
-    EXPECT_FALSE(tree.Load("big-manifest.dat", kDir + "manifest.sig"));
+    AcceptedRelease release;
+    ASSERT_EQ(tree.ReadRelease(kDir + "release.dat", release), PublishedTree::Read::taken);
+    // A statement that names a manifest one byte over the cap: nothing is read of it.
+    ReleaseStatement big = release.statement;
+    big.manifestSize = PatchManifest::kMaxBytes + 1;
+    EXPECT_FALSE(tree.TakeManifest(kDir + "manifest.dat", big));
     EXPECT_TRUE(tree.ManifestTooLarge());
-    EXPECT_NE(tree.LoadFailureMessage("Patchinfo/Manifest.dat").find("larger than the 64 MiB"), std::string::npos);
 
-    // A manifest within the cap that fails is not the publisher's, as before.
-    EXPECT_FALSE(tree.Load(kDir + "manifest.dat", "missing.sig"));
+    // A manifest within the cap that fails is not the one named, as before.
+    EXPECT_FALSE(tree.TakeManifest(kDir + "listed.txt", release.statement));
     EXPECT_FALSE(tree.ManifestTooLarge());
-    EXPECT_NE(tree.LoadFailureMessage("Patchinfo/Manifest.dat").find("is not the publisher's"), std::string::npos);
 }
 
 } // namespace

@@ -1,0 +1,32 @@
+#include "common/signed/ObjectNames.h"
+
+namespace {
+
+bool IsAsciiLetterOrDigit(char c)
+{
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
+}
+
+std::string_view Ending(std::string_view name)
+{
+    const auto slash = name.rfind('/');
+    const std::string_view last = slash == std::string_view::npos ? name : name.substr(slash + 1);
+    const auto dot = last.rfind('.');
+    if (dot == std::string_view::npos || dot == 0)
+        return {};
+    const std::string_view ending = last.substr(dot);
+    if (ending.size() < 2 || ending.size() > 5)
+        return {};
+    for (std::size_t i = 1; i < ending.size(); ++i)
+        if (!IsAsciiLetterOrDigit(ending[i]))
+            return {};
+    return ending;
+}
+
+} // namespace
+
+std::string ObjectName(const Sha256Digest& digest, std::string_view treeName)
+{
+    const std::string hex = DigestHex(digest);
+    return std::string(kObjectFolder) + hex.substr(0, 2) + "/" + hex + std::string(Ending(treeName));
+}
