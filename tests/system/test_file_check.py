@@ -15,7 +15,7 @@ import pytest
 import kvl
 from kvl import PANEL_STATUS, WM_CLOSE
 from test_signed_tree import (COMPLETE, INSTALLATION, SIGNED_STAGE, assert_equal_to_published, installed_v1,  # noqa: F401
-                              serve, trees)
+                              object_of, serve, trees)
 
 GAMES = kvl.BUILD_WIN / "tests" / "fixtures" / "game"
 DAMAGED = "data/map/forest.map"
@@ -66,7 +66,9 @@ def test_file_check_finds_a_file_damaged_under_its_listed_size_and_time(driver, 
     driver.wait_text(panel.hwnd, PANEL_STATUS, COMPLETE, timeout=120)
     # Only the damaged file was fetched; the held one was not taken for damaged.
     kvl.wait_until(lambda: archive_requests(server), 10, "nginx's log line")
-    assert [r.rsplit("/", 1)[-1] for r in archive_requests(server)] == ["forest.map.zip"]
+    # As the object the release statement's manifest names for its archive.
+    forest = object_of(server_root, "Client/" + DAMAGED + ".zip").relative_to(server_root).as_posix()
+    assert [r.split("?")[0] for r in archive_requests(server)] == ["/" + forest]
     driver.post(panel.owner, WM_CLOSE)
     game = driver.wait_window("KvlSampleGame")
     driver.post(game.hwnd, WM_CLOSE)

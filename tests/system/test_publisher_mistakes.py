@@ -179,7 +179,7 @@ def test_a_mistake_is_refused_with_what_to_do(tmp_path, published, name):
     before = {"root": as_published(run.root), "build": snapshot(run.build),
               "top": sorted(p.name for p in tmp_path.iterdir())}
 
-    result = subprocess.run(run.command(), capture_output=True, text=True)
+    result = subprocess.run(run.command(), capture_output=True, text=True, errors="surrogateescape")
     assert result.returncode == case.code, result.stderr
     for part in case.says:
         assert part in result.stderr, result.stderr
@@ -193,7 +193,7 @@ def test_a_mistake_is_refused_with_what_to_do(tmp_path, published, name):
 
     if case.allow is not None:
         run.extra += case.allow
-        allowed = subprocess.run(run.command(), capture_output=True, text=True)
+        allowed = subprocess.run(run.command(), capture_output=True, text=True, errors="surrogateescape")
         assert allowed.returncode == 0, allowed.stderr
         assert "Published version 2" in allowed.stderr
 
@@ -204,7 +204,7 @@ def test_the_summary_names_the_folder_and_warns_of_a_key_the_programs_refuse(tmp
     # The programs' own trust: their CA and signers, and the one key they accept.
     run.trust = ["--trust-from", str(SIGNED_TRUST)]
     run.extra = ["--publisher-key", key("other"), "--new-key"]
-    result = subprocess.run(run.command(), capture_output=True, text=True)
+    result = subprocess.run(run.command(), capture_output=True, text=True, errors="surrogateescape")
     assert result.returncode == 0, result.stderr
     assert f'Published version 2 over version 1 in "{run.root / BASE}" (' in result.stderr
     assert "Warning: The publisher key" in result.stderr and "not among the keys" in result.stderr
@@ -219,11 +219,11 @@ def with_a_long_write(run: Run) -> Run:
 
 def test_a_second_publisher_is_refused_at_once(tmp_path, published):
     run = with_a_long_write(prepare(tmp_path, published, False))
-    first = subprocess.Popen(run.command(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    first = subprocess.Popen(run.command(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="surrogateescape")
     kvl.wait_until(lambda: (run.root / (BASE + ".publishing")).exists(), 30, "the first run's staging")
     started = time.monotonic()
     run.version = "3"
-    second = subprocess.run(run.command(), capture_output=True, text=True)
+    second = subprocess.run(run.command(), capture_output=True, text=True, errors="surrogateescape")
     assert time.monotonic() - started < 10
     assert second.returncode == 1
     assert f"another kvlpublish (pid {first.pid}) is writing this tree" in second.stderr
@@ -242,7 +242,7 @@ def test_a_second_publisher_is_refused_at_once(tmp_path, published):
 def test_a_stopped_run_leaves_nothing_beside_the_tree(tmp_path, published, stop):
     run = with_a_long_write(prepare(tmp_path, published, False))
     before = as_published(run.root)
-    stopped = subprocess.Popen(run.command(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True)
+    stopped = subprocess.Popen(run.command(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="surrogateescape")
     kvl.wait_until(lambda: any((run.root / (BASE + ".publishing")).rglob("*.zip")), 30, "an archive staged")
     stopped.send_signal(stop)
     _, errors = stopped.communicate(timeout=60)
@@ -255,7 +255,7 @@ def test_a_stopped_run_leaves_nothing_beside_the_tree(tmp_path, published, stop)
     assert (run.root / (BASE + ".publishing")).exists()
     assert before_tree(snapshot(run.root)) == before_tree(before)
     run.version = "1"
-    refused = subprocess.run(run.command(), capture_output=True, text=True)
+    refused = subprocess.run(run.command(), capture_output=True, text=True, errors="surrogateescape")
     assert "not above the published version 1" in refused.stderr
     assert sorted(p.name for p in (run.root / "KVLClientPatch").iterdir()) == ["LIVE1"]
 

@@ -148,7 +148,10 @@ def installed_v1(driver, registry, trees, patch_nginx, tmp_path_factory, tmp_pat
     """copy(folder): an installation of version 1, patched once by the signed road from
     KVL.exe alone and then copied."""
     def copy(folder: Path) -> None:
-        if "folder" not in _installed_v1:
+        # By the trees it was patched from: a module that takes these fixtures has trees of
+        # its own, and a folder remembers the release it accepted.
+        key = str(trees.v1)
+        if key not in _installed_v1:
             made = tmp_path_factory.mktemp("installed1") / "game"
             made.mkdir()
             shutil.copy2(SIGNED_STAGE / "KVL.exe", made / "KVL.exe")
@@ -158,8 +161,8 @@ def installed_v1(driver, registry, trees, patch_nginx, tmp_path_factory, tmp_pat
             road(driver, registry, made, COMPLETE)
             server.stop()
             assert_equal_to_published(made, trees.v1, 1)
-            _installed_v1["folder"] = made
-        shutil.copytree(_installed_v1["folder"], folder, symlinks=True)
+            _installed_v1[key] = made
+        shutil.copytree(_installed_v1[key], folder, symlinks=True)
     return copy
 
 
