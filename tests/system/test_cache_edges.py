@@ -31,7 +31,7 @@ from cache_edges import CacheEdges  # noqa: E402
 BASE = "KVLClientPatch/LIVE1"
 COMPLETE = "Download Complete!"
 INSTALLATION = "HKCU\\SOFTWARE\\Tandro\\KVL"
-OWN = {"ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "KVL.dat", "KVL.exe", "version.dat", "UpdateList.dat"}
+OWN = {"ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "KVL.dat", "KVL.exe", "version.dat", "UpdateList.dat"} | kvl.SUPPORT_LOGS
 
 
 @pytest.fixture

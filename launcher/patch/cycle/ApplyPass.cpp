@@ -125,10 +125,13 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         case PublishedFetch::Delivered::refused:
             // The cycle ends here: nothing is applied, the next start checks again. The
             // game does not start on a folder left half updated; File Check tries again.
-            // The status line says so before the box, and stays when it is closed.
-            m_view.SetStatusText(kIncomplete);
+            // A failed download's status line says so before the box, and stays when it
+            // is closed; a refusal's box comes first, with why.
+            if (delivered == PublishedFetch::Delivered::failed)
+                m_view.SetStatusText(kIncomplete);
             m_fetch.TellUndelivered(delivered, published ? m_fetch.TreeName(address) : fileName,
                                     "Can not DownloadFile!!!", Placed());
+            m_view.SetStatusText(kIncomplete);
             m_journal.RemoveLeftovers();
             outcome.stopped = true;
             return outcome;
