@@ -663,11 +663,13 @@ TEST_P(ResumeTest, EndsWithTheServedBodyAndNeverSplicesTwo)
     requests.erase(requests.begin(), requests.begin() + static_cast<std::ptrdiff_t>(earlier));
     ASSERT_EQ(requests.size(), c.requests);
     EXPECT_EQ(RangeOf(requests[0]), c.rangeAsked ? "bytes=100000-" : "");
-    if (c.rangeAsked)
+    if (c.rangeAsked) {
         EXPECT_NE(requests[0].find(std::string("\nIf-Range: ") + c.notedValidator + "\n"), std::string::npos)
             << requests[0];
-    if (c.requests > 1)
+    }
+    if (c.requests > 1) {
         EXPECT_EQ(RangeOf(requests[1]), "");
+    }
     // The bars count the kept part as arrived; after a fresh start they begin at 0.
     ASSERT_FALSE(host.arrived.empty());
     EXPECT_EQ(host.arrived.front() > kKeptPart, c.continued);
