@@ -12,6 +12,7 @@
 #include "publisher/Retention.h"
 #include "publisher/TreeFiles.h"
 #include "publisher/TreeFolders.h"
+#include "publisher/TreeLock.h"
 
 namespace {
 
@@ -48,6 +49,8 @@ void AddNamedObjects(const std::string& base, const ReleaseStatement& statement,
 PruneSummary Prune(const PruneRequest& request)
 {
     const TreeFolders folders = FoldersOf(request.treeRoot);
+    // It rewrites the tree as a publishing run does: never beside another run.
+    const TreeLock lock(folders.base);
     TreeFiles::RecoverSwap(folders.base, folders.parked);
     const std::string releasesFolder = folders.base + "/" + WithoutSlash(kReleasesFolder);
     if (!TreeFiles::IsFolder(releasesFolder))

@@ -15,6 +15,7 @@
 #include "publisher/TreeFolders.h"
 #include "publisher/TreeSignature.h"
 #include "publisher/UpdateListContent.h"
+#include "publisher/TreeLock.h"
 #include "common/patchinfo/UpdateListFormat.h"
 
 namespace {
@@ -42,6 +43,8 @@ bool WrittenAnew(const std::string& name)
 PublishSummary Renew(const PublishRequest& request, PublishView& view)
 {
     const TreeFolders folders = FoldersOf(request.treeRoot);
+    // It rewrites the tree as a publishing run does: never beside another run.
+    const TreeLock lock(folders.base);
     TreeFiles::RecoverSwap(folders.base, folders.parked);
     if (!TreeFiles::IsFolder(folders.base))
         throw PublishError("There is no published tree at \"" + folders.base + "\" to renew.");

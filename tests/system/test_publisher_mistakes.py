@@ -217,13 +217,17 @@ def with_a_long_write(run: Run) -> Run:
     return run
 
 
-def test_a_second_publisher_is_refused_at_once(tmp_path, published):
+@pytest.mark.parametrize("second_run", ["publish", "--renew", "--prune"])
+def test_a_second_publisher_is_refused_at_once(tmp_path, published, second_run):
     run = with_a_long_write(prepare(tmp_path, published, False))
     first = subprocess.Popen(run.command(), stdout=subprocess.DEVNULL, stderr=subprocess.PIPE, text=True, errors="surrogateescape")
     kvl.wait_until(lambda: (run.root / (BASE + ".publishing")).exists(), 30, "the first run's staging")
     started = time.monotonic()
     run.version = "3"
-    second = subprocess.run(run.command(), capture_output=True, text=True, errors="surrogateescape")
+    # A renewing or pruning run rewrites the tree too, and waits its turn no more than a
+    # publishing one.
+    command = run.command() if second_run == "publish" else [str(publish.program()), "--tree", str(run.root), second_run]
+    second = subprocess.run(command, capture_output=True, text=True, errors="surrogateescape")
     assert time.monotonic() - started < 10
     assert second.returncode == 1
     assert f"another kvlpublish (pid {first.pid}) is writing this tree" in second.stderr
