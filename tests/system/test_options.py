@@ -19,6 +19,7 @@ LANGUAGE, STANDARD_TIME = 1027, 1028
 WINDOW_ON, WINDOW_OFF = 1029, 1030
 MOVIE_ROW = (1031, 1032, 1034, 1037)
 BM_GETCHECK = 0x00F0
+BM_CLICK = 0x00F5
 WM_CHAR = 0x0102
 SC_CLOSE = 0xF060
 ZONES = ["Eastern Standard", "Eastern Daylight", "Central European", "Brasilia", "Brasilia Summer"]
@@ -302,10 +303,11 @@ def test_during_a_recheck_option_does_nothing_and_a_move_hides_the_window(driver
     assert visible(driver, options)
     driver.move(main.hwnd, 50, 40)
     wait_visible(driver, options, False)
-    # Option is enabled during a re-check, but acts only once the cycle has ended: the
-    # re-check's pump takes the click before the re-check can end, and the window stays
-    # hidden to the end.
-    driver.click(panel.hwnd, PANEL_OPTION)
+    # Option is enabled during a re-check, but acts only once the cycle has ended. The click
+    # is sent, not posted, so that the re-check's pump has handled it before the version
+    # file is let go (a posted one may wait in the queue until the cycle has ended, and then
+    # rightly shows the window); the window stays hidden to the end.
+    driver.send(driver.control(panel.hwnd, PANEL_OPTION).hwnd, BM_CLICK)
     server.release(VERSION_FILE)
     driver.wait_text(panel.hwnd, PANEL_STATUS, "Start Game", 30)
     assert not visible(driver, options)

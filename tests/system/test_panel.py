@@ -20,6 +20,7 @@ import patchtree  # noqa: E402
 PANEL_OPTION = 1005
 PANEL_PERCENT = 1025
 WM_KEYDOWN = 0x0100
+BM_CLICK = 0x00F5
 VK_ESCAPE = 0x1B
 BM_SETSTATE = 0x00F3
 PBM_GETPOS = kvl.PBM_GETPOS
@@ -224,10 +225,11 @@ def test_file_check_and_option_do_nothing_while_a_re_check_runs(driver, launcher
     kvl.wait_until(lambda: len(server.requests_for(version)) == asked + 1, 15, "the re-check")
     windows_before = {w.hwnd for w in driver.windows() if w.visible}
     assert driver.text(panel.hwnd, PANEL_FILECHECK).enabled and driver.text(panel.hwnd, PANEL_OPTION).enabled
-    driver.click(panel.hwnd, PANEL_FILECHECK)
-    driver.click(panel.hwnd, PANEL_OPTION)
+    # Sent, not posted: the re-check's pump has handled both clicks before the version file
+    # is let go (a posted click may wait in the queue until the cycle has ended).
+    for button in (PANEL_FILECHECK, PANEL_OPTION):
+        driver.send(driver.control(panel.hwnd, button).hwnd, BM_CLICK)
     assert not driver.text(panel.hwnd, PANEL_START).enabled
-    # The re-check's pump takes the clicks long before the re-check can end.
     server.release(version)
     driver.wait_text(panel.hwnd, PANEL_STATUS, "Start Game", 30)
     assert len(server.requests_for(version)) == asked + 1
