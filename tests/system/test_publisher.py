@@ -35,6 +35,14 @@ def prefix(tmp_path_factory, stage):
     return publish.launcher_prefix(stage, tmp_path_factory.mktemp("prefix"))
 
 
+def timeless(snapped: dict[str, tuple]) -> dict[str, str]:
+    """The contents of a snapshot but the release statements, which carry the moment their
+    run published (and the expiry from it): two runs of the same publish differ there alone."""
+    return {k: v[0] for k, v in snapped.items()
+            if not (k == "Patchinfo/Release.dat" or k.endswith("/Patchinfo/Release.dat")
+                    or k.startswith("Releases/") or "/Releases/" in k)}
+
+
 def snapshot(root: Path) -> dict[str, tuple]:
     """Every folder and file below `root` with its bytes, time and mode."""
     result = {}
@@ -152,13 +160,9 @@ def test_the_tree_does_not_depend_on_the_studios_time_zone(tmp_path, prefix):
     for zone in ("UTC0", "KST-9", "EST5EDT"):
         trees.append(tmp_path / zone)
         publish.run(trees[-1], build, 1, prefix, env={**os.environ, "TZ": zone})
-    # The release statements carry the moment each run published (and the expiry from it);
-    # every other byte of the tree is the same in every zone.
-    def contents(tree: Path) -> dict[str, str]:
-        return {k: v[0] for k, v in snapshot(tree).items()
-                if not (k.endswith("/Patchinfo/Release.dat") or "/Releases/" in k)}
-    first = contents(trees[0])
-    assert all(contents(t) == first for t in trees[1:])
+    # Every byte of the tree but the moment of publishing is the same in every zone.
+    first = timeless(snapshot(trees[0]))
+    assert all(timeless(snapshot(t)) == first for t in trees[1:])
 
 
 def unsigned(prefix: Path, folder: Path, name: str, make) -> Path:
@@ -258,7 +262,7 @@ def test_a_run_stopped_midway_leaves_the_tree_as_it_was(tmp_path, prefix):
     sample_game.write_build(build, 2, many(2))
     shutil.copytree(tree, tmp_path / "reference", symlinks=True)
     publish.run(tmp_path / "reference", build, 2, prefix)
-    after = {k: v[0] for k, v in snapshot(tmp_path / "reference" / BASE).items()}
+    after = timeless(snapshot(tmp_path / "reference" / BASE))
 
     stopped = 0
     for share in (0.05, 0.2, 0.4, 0.6, 0.8, 0.95):
@@ -270,7 +274,7 @@ def test_a_run_stopped_midway_leaves_the_tree_as_it_was(tmp_path, prefix):
         now = snapshot(published)
         if now != before:
             # Stopped once the new tree was in place (or not stopped at all): it is whole.
-            assert {k: v[0] for k, v in now.items()} == after, f"stopped after {share:.0%} of a run"
+            assert timeless(now) == after, f"stopped after {share:.0%} of a run"
             break
         assert not finished
         stopped += 1
