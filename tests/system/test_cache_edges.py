@@ -183,5 +183,7 @@ def test_a_publish_mid_pass_and_a_stale_edge_never_mix_two_versions(driver, regi
     for folder in folders:
         registry.set(INSTALLATION, kvl.winpath(folder))
         ended = run_players(driver, [folder], lambda t: t == COMPLETE or t == "Start Game" or "File Check" in t)
-        assert ended[folder] == (COMPLETE, True), (folder.name, ended[folder])
+        # Ready either way: a player whose first pass already took version 2 (a slow
+        # machine starts it after the publish) has nothing left to fetch.
+        assert ended[folder] in ((COMPLETE, True), ("Start Game", True)), (folder.name, ended[folder])
         assert game_files(folder) == published(2), folder.name
