@@ -75,11 +75,11 @@ def _read(path: Path) -> Optional[str]:
         return None
 
 
-def in_namespaces(specs: list[str]) -> list[str]:
-    """xdist's gateway specifications with every local worker ("popen") started in a
-    network namespace of its own; other specifications as they are."""
+def in_namespaces(gateways: list[str]) -> list[str]:
+    """xdist's worker gateways with every local one ("popen") started in a network
+    namespace of its own; other gateways as they are."""
     python = shlex.join(["bash", str(IN_NAMESPACE), sys.executable])
-    return [f"popen//python={python}" if spec == "popen" else spec for spec in specs]
+    return [f"popen//python={python}" if gateway == "popen" else gateway for gateway in gateways]
 
 
 def copy_prefix(source: Path, target: Path) -> Path:
