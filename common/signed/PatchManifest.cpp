@@ -1,5 +1,7 @@
 #include "common/signed/PatchManifest.h"
 
+#include "common/signed/DecimalText.h"
+
 namespace {
 
 // The next line of `text` without its line end; `text` moves past it.
@@ -13,19 +15,6 @@ std::string_view NextLine(std::string_view& text)
     return line;
 }
 
-std::optional<std::uint64_t> ParseSize(std::string_view digits)
-{
-    // Sizes of files the programs write; 20 digits would already overflow.
-    if (digits.empty() || digits.size() > 19)
-        return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    return value;
-}
 
 bool IsPlainName(std::string_view name)
 {
@@ -53,7 +42,7 @@ std::optional<PatchManifest> PatchManifest::Parse(std::string_view text)
         if (secondBlank == std::string_view::npos)
             return std::nullopt;
         const auto digest = ParseDigest(line.substr(0, firstBlank));
-        const auto size = ParseSize(line.substr(firstBlank + 1, secondBlank - firstBlank - 1));
+        const auto size = ParseDecimal(line.substr(firstBlank + 1, secondBlank - firstBlank - 1));
         const std::string_view name = line.substr(secondBlank + 1);
         if (!digest || !size || !IsPlainName(name))
             return std::nullopt;

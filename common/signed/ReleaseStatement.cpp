@@ -1,6 +1,7 @@
 #include "common/signed/ReleaseStatement.h"
 
 #include "common/http/SignerList.h"
+#include "common/signed/DecimalText.h"
 #include "common/signed/UtcText.h"
 
 namespace {
@@ -20,15 +21,11 @@ std::optional<std::string_view> Field(std::string_view& text, std::string_view k
 
 std::optional<std::uint64_t> Decimal(std::string_view digits, std::uint64_t highest)
 {
-    if (digits.empty() || digits.size() > 19 || (digits.size() > 1 && digits[0] == '0'))
+    // The statement's numbers are written without leading zeros: one with them is not its.
+    if (digits.size() > 1 && digits[0] == '0')
         return std::nullopt;
-    std::uint64_t value = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        value = value * 10 + static_cast<std::uint64_t>(c - '0');
-    }
-    if (value > highest)
+    const auto value = ParseDecimal(digits);
+    if (!value || *value > highest)
         return std::nullopt;
     return value;
 }

@@ -40,17 +40,22 @@ def archive_target(item: patchtree.Listed) -> str:
     return f"/{patchtree.BASE}/{item.server_path.replace(chr(92), '/')}.zip"
 
 
-@pytest.fixture
-def trickling(tmp_path, game_dir, patch_faults):
-    """A published version 7 with a small file and a big one whose archive trickles in."""
+def serve_trickling(tmp_path, game_dir, server, big: bytes):
+    """Serves a published version 7 with a small file and the file `big`, whose archive
+    trickles in, over an installation of version 1; returns the server."""
     tree = patchtree.PatchTree(tmp_path / "server")
     tree.add("data\\small.txt", b"a small file\r\n")
-    big = tree.add("data\\big.bin", BIG)
+    item = tree.add("data\\big.bin", big)
     tree.publish(version=7)
-    kvl.serve_tree(patch_faults, tree.root)
-    patch_faults.route(archive_target(big), body=big.zip_bytes, drip=(256, 0.03))
+    kvl.serve_tree(server, tree.root)
+    server.route(archive_target(item), body=item.zip_bytes, drip=(256, 0.03))
     installed_before(game_dir)
-    return patch_faults
+    return server
+
+
+@pytest.fixture
+def trickling(tmp_path, game_dir, patch_faults):
+    return serve_trickling(tmp_path, game_dir, patch_faults, BIG)
 
 
 @pytest.fixture

@@ -18,6 +18,7 @@ from kvl import MK_LBUTTON, PANEL_STATUS, WM_MOUSEMOVE
 
 sys.path.insert(0, str(kvl.ROOT / "tools"))
 import patchtree  # noqa: E402
+from test_panel import serve_trickling  # noqa: E402
 
 PANEL_PERCENT = 1025
 PANEL_RATE = 1026
@@ -97,16 +98,7 @@ def compositor(request, wine):
 @pytest.fixture
 def trickling(tmp_path, game_dir, patch_faults):
     """A published version 7 with a small file and a big one whose archive trickles in."""
-    tree = patchtree.PatchTree(tmp_path / "server")
-    tree.add("data\\small.txt", b"a small file\r\n")
-    big = tree.add("data\\big.bin", BIG)
-    tree.publish(version=7)
-    kvl.serve_tree(patch_faults, tree.root)
-    patch_faults.route(f"/{patchtree.BASE}/{big.server_path.replace(chr(92), '/')}.zip", body=big.zip_bytes,
-                       drip=(256, 0.03))
-    (game_dir / "version.dat").write_bytes(patchtree.version_file(1))
-    (game_dir / "UpdateList.dat").write_bytes(patchtree.update_list(1))
-    return patch_faults
+    return serve_trickling(tmp_path, game_dir, patch_faults, BIG)
 
 
 def drag_by(driver, main, start, dx, dy):

@@ -21,37 +21,15 @@ reached the origin.
 
 import os
 
-from nginx import TOKEN_PATH, Nginx, free_port
+from nginx import HEAD, TOKEN_PATH, Nginx, free_port
 
 EDGE_FIELDS = ("request", "status", "bytes", "cache", "pragma", "cache_control")
-
-_CONFIG = """\
-daemon off;
-master_process off;
-worker_processes 1;
-{user}
-pid {prefix}/nginx.pid;
-error_log {prefix}/error.log warn;
-
-events {{
-    worker_connections 1024;
-}}
-
-http {{
-    default_type application/octet-stream;
-    log_format kvl '$request\\t$status\\t$body_bytes_sent\\t$http_user_agent\\t$http_pragma\\t'
-                   '$http_cache_control\\t$http_range';
+_EDGE_LOG_FORMAT = """\
     log_format edge '$request\\t$status\\t$body_bytes_sent\\t$upstream_cache_status\\t$http_pragma\\t'
                     '$http_cache_control';
-    access_log off;
-    client_body_temp_path {prefix}/tmp/body;
-    proxy_temp_path {prefix}/tmp/proxy;
-    fastcgi_temp_path {prefix}/tmp/fastcgi;
-    uwsgi_temp_path {prefix}/tmp/uwsgi;
-    scgi_temp_path {prefix}/tmp/scgi;
-    sendfile on;
-    keepalive_requests 100000;
+"""
 
+_CONFIG = HEAD + """
     proxy_http_version 1.1;
     proxy_set_header Connection "";
     proxy_set_header Host $host;
@@ -138,7 +116,8 @@ class CacheEdges(Nginx):
                    if n in self.stale_edges else "")) for n in (0, 1))
         user = "user root;" if os.geteuid() == 0 else ""
         with open(path, "w") as f:
-            f.write(_CONFIG.format(user=user, prefix=prefix, port=self.port, root=os.path.abspath(self.root),
+            f.write(_CONFIG.format(user=user, prefix=prefix, connections=1024, log_formats=_EDGE_LOG_FORMAT,
+                                   access_log="off", port=self.port, root=os.path.abspath(self.root),
                                    edges=edges, entry_seconds=self.entry_seconds, token_path=TOKEN_PATH,
                                    token=self._token, **self.ports))
 

@@ -27,7 +27,11 @@ TOKEN_PATH = "/.kvl-nginx-token"
 
 LOG_FIELDS = ("request", "status", "bytes", "user_agent", "pragma", "cache_control", "range")
 
-_CONFIG = """\
+# The start of every configuration the test servers write: one process in the foreground,
+# every file it writes under {prefix}, the request log format "kvl" (LOG_FIELDS), and the
+# opening of the http block; {connections}, {log_formats} (more formats) and {access_log}
+# are the caller's.
+HEAD = """\
 daemon off;
 master_process off;
 worker_processes 1;
@@ -36,14 +40,14 @@ pid {prefix}/nginx.pid;
 error_log {prefix}/error.log warn;
 
 events {{
-    worker_connections 256;
+    worker_connections {connections};
 }}
 
 http {{
     default_type application/octet-stream;
     log_format kvl '$request\\t$status\\t$body_bytes_sent\\t$http_user_agent\\t$http_pragma\\t'
                    '$http_cache_control\\t$http_range';
-    access_log {prefix}/access.log kvl;
+{log_formats}    access_log {access_log};
     client_body_temp_path {prefix}/tmp/body;
     proxy_temp_path {prefix}/tmp/proxy;
     fastcgi_temp_path {prefix}/tmp/fastcgi;
@@ -51,7 +55,9 @@ http {{
     scgi_temp_path {prefix}/tmp/scgi;
     sendfile on;
     keepalive_requests 100000;
+"""
 
+_CONFIG = HEAD + """
     server {{
         listen 127.0.0.1:{port};
         server_name localhost;
@@ -83,7 +89,8 @@ def write_config(path, root, port, prefix, token=""):
     # stays root, and saying so keeps it from looking for the distribution's account.
     user = "user root;" if os.geteuid() == 0 else ""
     with open(path, "w") as f:
-        f.write(_CONFIG.format(user=user, prefix=prefix, port=port, root=os.path.abspath(root),
+        f.write(_CONFIG.format(user=user, prefix=prefix, connections=256, log_formats="",
+                               access_log=f"{prefix}/access.log kvl", port=port, root=os.path.abspath(root),
                                token_path=TOKEN_PATH, token=token))
 
 
