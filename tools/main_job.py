@@ -5,13 +5,16 @@ Publishes version 1 of a sample game (tools/sample_game.py, with the stand-in ga
 KVL_Release.exe) with kvlpublish, serves the tree on the programs' built-in server address
 (loopback) with nginx, prepares a game folder that holds only KVL.exe and starts it under
 Wine: the bootstrap fetches the launcher's files and starts the launcher, which installs
-the game. Then it publishes version 2 over the tree and starts KVL.exe again: the launcher
-patches the installation. On $DISPLAY each road runs until the player closes the
+the game. Then it publishes version 7 over the tree (a large file changed, files added,
+changed and removed) and starts KVL.exe again: the launcher patches the installation.
+The server holds every answer to the pace of a player's line (--rate, nginx's units), so
+that the downloads can be watched. On $DISPLAY each road runs until the player closes the
 launcher; without a display each runs under a private Xvfb until the game folder holds
-its version (or --seconds pass), writes build/run/screenshot-1.png and screenshot.png and
-ends.
+its version (or --seconds pass), writes build/run/screenshot-1.png, a screenshot during
+the second road's download (screenshot-download.png) and one at its end (screenshot.png),
+and ends.
 
-    ./kvl run [--seconds N]
+    ./kvl run [--seconds N] [--rate 512k]
 """
 import argparse
 import os
@@ -36,7 +39,9 @@ BUILD = TOP / "build"
 STAGE = BUILD / "stage"
 RUN = BUILD / "run"
 STAND_IN_GAME = BUILD / "win" / "tests" / "fixtures" / "game" / "KVL_Release.exe"
-ROADS = (1, 2)
+ROADS = (1, 7)
+# The speed line shows after the first 3 s of a pass; the shot during a download waits past it.
+SHOT_INTO_DOWNLOAD = 4.0
 
 
 def settings_host() -> str:
@@ -74,9 +79,21 @@ def korean_locale(env: dict) -> None:
         env.update(LOCPATH=str(folder), LC_ALL="ko_KR.UTF-8")
 
 
-def road(version: int, game: Path, env: dict, headless: bool, seconds: float, shot: Path) -> bool:
+def downloading(game: Path) -> bool:
+    """Whether an archive is arriving: the launcher stages each beside its target under a
+    working ending of its own (".kvlzip"), never in place."""
+    return any(path.is_file() for path in game.rglob("*.kvlzip*"))
+
+
+def screenshot(env: dict, shot: Path) -> None:
+    subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", str(shot)], check=False)
+    print(f"Screenshot:   {shot}", flush=True)
+
+
+def road(version: int, game: Path, env: dict, headless: bool, seconds: float, shot: Path,
+         download_shot: Path | None = None) -> bool:
     """One start of KVL.exe, until the player closes it or the game folder holds `version`;
-    whether it holds it then."""
+    whether it holds it then. `download_shot` is taken while an archive arrives."""
     bootstrap = subprocess.Popen(["wine", "KVL.exe"], cwd=game, env=env)
     try:
         if not headless:
@@ -86,11 +103,19 @@ def road(version: int, game: Path, env: dict, headless: bool, seconds: float, sh
             subprocess.run(["wineserver", "-w"], env=env, check=False)
         else:
             deadline = time.monotonic() + seconds
+            arriving_since = None
             while installed_version(game) != version and time.monotonic() < deadline:
-                time.sleep(0.5)
+                if download_shot is not None:
+                    if arriving_since is None and downloading(game):
+                        arriving_since = time.monotonic()
+                    elif arriving_since is not None and time.monotonic() - arriving_since >= SHOT_INTO_DOWNLOAD:
+                        screenshot(env, download_shot)
+                        download_shot = None
+                time.sleep(0.1)
+            if download_shot is not None:
+                print("No screenshot during the download: it ended too soon (a faster --rate?)", flush=True)
             time.sleep(2)   # the panel's last state on the screenshot
-            subprocess.run(["import", "-display", env["DISPLAY"], "-window", "root", str(shot)], check=False)
-            print(f"Screenshot:   {shot}", flush=True)
+            screenshot(env, shot)
     finally:
         subprocess.run(["wineserver", "-k"], env=env, check=False)
         bootstrap.wait()
@@ -101,6 +126,8 @@ def road(version: int, game: Path, env: dict, headless: bool, seconds: float, sh
 def main():
     parser = argparse.ArgumentParser(description=__doc__, formatter_class=argparse.RawDescriptionHelpFormatter)
     parser.add_argument("--seconds", type=float, default=90, help="the longest each road runs without a display")
+    parser.add_argument("--rate", default="512k",
+                        help="the pace of every answer, in nginx's units (512k, 2m); 0 for loopback's own")
     args = parser.parse_args()
 
     host = settings_host()
@@ -110,6 +137,8 @@ def main():
 
     for folder in ("server", "game", "nginx", "build"):
         shutil.rmtree(RUN / folder, ignore_errors=True)
+    for old in RUN.glob("screenshot*.png"):
+        old.unlink()
     game = RUN / "game"
     game.mkdir(parents=True)
     # The player's installation holds only the bootstrap; it fetches the launcher's files.
@@ -133,7 +162,8 @@ def main():
     subprocess.run(["wine", "reg", "add", r"HKCU\SOFTWARE\Tandro\KVL", "/ve", "/d", "Z:" + str(game).replace("/", "\\"),
                     "/f"], env=env, stdout=subprocess.DEVNULL, stderr=subprocess.DEVNULL, check=False)
 
-    server = Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx")
+    server = Nginx(RUN / "server", port=int(port or 80), workdir=RUN / "nginx",
+                   rate="" if args.rate == "0" else args.rate)
     failed = 0
     try:
         try:
@@ -147,8 +177,10 @@ def main():
             sample_game.write_build(RUN / "build", version, extra)
             result = publish.run(RUN / "server", RUN / "build", version, prefix)
             print(result.stderr.rstrip(), flush=True)
-            shot = RUN / ("screenshot.png" if version == ROADS[-1] else f"screenshot-{version}.png")
-            if not road(version, game, env, xvfb is not None, args.seconds, shot) and xvfb is not None:
+            last = version == ROADS[-1]
+            shot = RUN / ("screenshot.png" if last else f"screenshot-{version}.png")
+            download_shot = RUN / "screenshot-download.png" if last else None
+            if not road(version, game, env, xvfb is not None, args.seconds, shot, download_shot) and xvfb is not None:
                 failed = version
                 break
         for request in server.requests():

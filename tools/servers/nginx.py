@@ -63,6 +63,7 @@ _CONFIG = HEAD + """
         server_name localhost;
         root "{root}";
         location / {{
+            {rate}
         }}
         location = {token_path} {{
             access_log off;
@@ -81,9 +82,10 @@ def free_port():
         return s.getsockname()[1]
 
 
-def write_config(path, root, port, prefix, token=""):
+def write_config(path, root, port, prefix, token="", rate=""):
     """Writes an nginx configuration that serves `root` on 127.0.0.1:`port`, with every
-    file nginx writes under `prefix`, and `token` at TOKEN_PATH."""
+    file nginx writes under `prefix`, and `token` at TOKEN_PATH; a `rate` ("1m": bytes per
+    second, nginx's units) holds every response to the pace of a player's line."""
     os.makedirs(os.path.join(prefix, "tmp"), exist_ok=True)
     # nginx running as root switches its worker to the "user"; in single-process mode it
     # stays root, and saying so keeps it from looking for the distribution's account.
@@ -91,7 +93,8 @@ def write_config(path, root, port, prefix, token=""):
     with open(path, "w") as f:
         f.write(_CONFIG.format(user=user, prefix=prefix, connections=256, log_formats="",
                                access_log=f"{prefix}/access.log kvl", port=port, root=os.path.abspath(root),
-                               token_path=TOKEN_PATH, token=token))
+                               token_path=TOKEN_PATH, token=token,
+                               rate=f"limit_rate {rate};" if rate else ""))
 
 
 def answers_with(port, token):
@@ -111,8 +114,9 @@ def answers_with(port, token):
 class Nginx:
     """Context manager: nginx serving `root` on 127.0.0.1 while the block runs."""
 
-    def __init__(self, root, port=None, workdir=None, nginx="nginx", start_timeout=10.0):
+    def __init__(self, root, port=None, workdir=None, nginx="nginx", start_timeout=10.0, rate=""):
         self.root = root
+        self.rate = rate
         self.port = port
         self._fixed_port = port is not None
         self._own_workdir = workdir is None
@@ -194,7 +198,7 @@ class Nginx:
 
     def write_config(self, path):
         """Writes the configuration nginx starts with; a server of another shape overrides it."""
-        write_config(path, self.root, self.port, self.workdir, self._token)
+        write_config(path, self.root, self.port, self.workdir, self._token, self.rate)
 
     def _error_text(self):
         try:
