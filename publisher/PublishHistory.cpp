@@ -59,7 +59,8 @@ PublishHistory ReadPublishHistory(const std::string& path)
                 sawAllFiles = true;
                 break;
             case SectionMarker::NewFiles:
-                section = Section::newFiles;  // chosen anew by every run
+                // A publishing run chooses these anew; a renewal keeps them.
+                section = Section::newFiles;
                 break;
             case SectionMarker::Version:
                 section = Section::version;
@@ -75,7 +76,7 @@ PublishHistory ReadPublishHistory(const std::string& path)
                 history.removed.insert(removed);
             continue;
         }
-        if (section != Section::version && section != Section::allFiles)
+        if (section == Section::none)
             continue;
         const auto entry = SplitEntryLine(line);
         if (!entry) {
@@ -83,7 +84,9 @@ PublishHistory ReadPublishHistory(const std::string& path)
                 continue;
             NotAList(path, "the line \"" + WithoutLineEnd(line) + "\" is no entry line");
         }
-        if (section == Section::version) {
+        if (section == Section::newFiles) {
+            history.newFiles.insert(entry->localPath);
+        } else if (section == Section::version) {
             auto [at, fresh] = history.changedIn.emplace(entry->localPath, sectionVersion);
             if (!fresh && at->second < sectionVersion)
                 at->second = sectionVersion;

@@ -21,6 +21,7 @@ struct PublishHistory {
     std::set<std::int32_t> versions;                   // every version section
     std::map<std::string, std::int32_t> changedIn;     // local path -> newest section listing it
     std::set<std::string> removed;                     // local paths of "[DELETEFILES]"
+    std::set<std::string> newFiles;                    // local paths of "[NEWFILES]"
     std::map<std::string, PublishedEntry> files;       // local path -> its "[ALLFILES]" line
 };
 

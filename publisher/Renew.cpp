@@ -74,7 +74,7 @@ PublishSummary Renew(const PublishRequest& request, PublishView& view)
     view.Stage("Writing the update list");
     std::vector<ListedEntry> entries;
     for (const auto& [local, entry] : history.files) {
-        entries.push_back({local, entry, false, false});
+        entries.push_back({local, entry, false, history.newFiles.count(local) > 0});
         summary.bytesNewPlayer += entry.downloadSize;
     }
     staged.WriteInfo(PatchInfo::kServerVersion, UpdateListFormat::VersionFileText(summary.version));

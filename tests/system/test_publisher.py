@@ -154,6 +154,43 @@ def test_three_versions_keep_their_history(tmp_path, prefix):
     assert parse_list(tree)[0]["[8]"] == []
 
 
+def release_fields(tree: Path) -> dict[str, str]:
+    lines = (tree / INFO / "Release.dat").read_text().splitlines()
+    return dict(line.split(" ", 1) for line in lines[1:])
+
+
+def test_a_renewal_publishes_the_same_files_under_the_next_version(tmp_path, prefix):
+    tree, build = tmp_path / "server", tmp_path / "build"
+    for version in (1, 2):
+        sample_game.write_build(build, version)
+        publish.run(tree, build, version, prefix, "--new-file", "readme.txt", "--valid-days", "5")
+    before = snapshot(tree / BASE)
+    sections, deletions, all_files = parse_list(tree)
+    renewed = subprocess.run([str(publish.program()), "--tree", str(tree), "--renew"],
+                             capture_output=True, text=True, errors="surrogateescape")
+    assert renewed.returncode == 0, renewed.stderr
+
+    # The next version, every file as it was: the same entries, the same sections (those
+    # the studio lists under [NEWFILES] too, which every player compares), no new archive.
+    assert (tree / INFO / "Version.dat").read_bytes().split(b"\r\n")[2] == b"3"
+    after_sections, after_deletions, after_files = parse_list(tree)
+    assert after_files == all_files and after_deletions == deletions
+    assert after_sections == {**sections, "[3]": []}
+    assert after_sections["[NEWFILES]"] == [local_path("readme.txt")]
+    def files(snapped: dict[str, tuple], folder: str) -> dict[str, tuple]:
+        return {k: v for k, v in snapped.items() if k.startswith(folder) and v[0] != "folder"}
+    after = snapshot(tree / BASE)
+    assert files(after, "Client/") == files(before, "Client/")
+    # Objects are never rewritten; the renewal adds its information files and manifest.
+    assert files(before, "Objects/").items() <= files(after, "Objects/").items()
+    # A new statement: the next version, a new expiry at the default 30 days.
+    fields = release_fields(tree)
+    assert fields["version"] == "3"
+    published = time.mktime(time.strptime(fields["published"], "%Y-%m-%dT%H:%M:%SZ"))
+    expires = time.mktime(time.strptime(fields["expires"], "%Y-%m-%dT%H:%M:%SZ"))
+    assert expires - published == 30 * 86_400
+
+
 def test_the_tree_does_not_depend_on_the_studios_time_zone(tmp_path, prefix):
     build = sample_game.write_build(tmp_path / "build", 1)
     trees = []
