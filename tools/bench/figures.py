@@ -206,9 +206,11 @@ def comparison(bench: Bench, n: int) -> list[Row]:
     """The full comparison of a current installation: the launcher, started on a game
     folder that holds every listed file with its listed size and time and no applied
     list, fetches the update list, compares the whole list and ends ready; against
-    bare_find, which fetches the same list in 1024-byte reads and searches every path
-    (FindFirstFile), and the same with one GetFileAttributesEx per path instead, the call
-    the launcher makes."""
+    bare_find, which fetches the same list in the launcher's 64 KB reads, searches each
+    listed folder once for "*.zip" as the launcher's sweep of old archives does, and
+    searches every path (FindFirstFile); the same with one GetFileAttributesEx per path
+    instead, the call the launcher makes (the ratio the launcher is held to); and that
+    loop without the sweep, for context."""
     root = bench.folder(f"tree-compare-{n}")
     game = bench.folder("game-compare")
     paths = gametree.installed_tree(root, game, n)
@@ -233,11 +235,14 @@ def comparison(bench: Bench, n: int) -> list[Row]:
         return measure
 
     launcher, reference = bench.launcher(root, READY, same_game, "comparison", n,
-                                         {"search": bare_find(), "attributes": bare_find("attributes")})
+                                         {"search": bare_find(), "attributes": bare_find("attributes"),
+                                          "bare": bare_find("attributes", "nosweep")})
     return [Row("full comparison vs bare FindFirstFile", n, launcher, reference["search"],
-                reference["search"] / launcher),
+                reference["search"] / launcher, "with the sweep of old archives"),
             Row("full comparison vs bare GetFileAttributesEx", n, launcher, reference["attributes"],
-                reference["attributes"] / launcher, "the call the launcher makes for each file")]
+                reference["attributes"] / launcher, "the launcher's call, with the sweep of old archives"),
+            Row("full comparison vs bare GetFileAttributesEx, no sweep", n, launcher, reference["bare"],
+                reference["bare"] / launcher, "the launcher's call alone")]
 
 
 def scan(bench: Bench, sizes: list[int]) -> list[Row]:

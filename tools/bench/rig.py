@@ -11,6 +11,7 @@ information files); a benchmark subtracts the time of a run on an empty list.
 """
 from __future__ import annotations
 
+import contextlib
 import os
 import shutil
 import sys
@@ -88,30 +89,71 @@ class LauncherRig:
     def run(self, game: Path, finals: tuple[str, ...], timeout: float = 3600.0) -> LauncherRun:
         """Starts the launcher installed in `game` and waits until its status line shows one
         of `finals`; then closes it. Message boxes are answered and reported."""
+        with self._launcher(game) as started:
+            status = self._await_status(started, finals, timeout)
+            return LauncherRun(time.monotonic() - started.start, status, started.peak())
+
+    def file_check(self, game: Path, ready: str, timeout: float = 3600.0) -> LauncherRun:
+        """Starts the launcher installed in `game`, waits until its status line shows
+        `ready`, then clicks File Check and waits until `ready` shows again; the time is
+        that of the File Check alone, from the click."""
+        with self._launcher(game) as started:
+            self._await_status(started, (ready,), timeout)
+            clicked = time.monotonic()
+            self.driver.click(started.panel.hwnd, kvl.PANEL_FILECHECK)
+            # The click is posted: the check has begun once the status line left `ready`.
+            self._await_status(started, None, 30.0, leave=ready)
+            status = self._await_status(started, (ready,), timeout)
+            return LauncherRun(time.monotonic() - clicked, status, started.peak())
+
+    @contextlib.contextmanager
+    def _launcher(self, game: Path):
+        """The launcher installed in `game`, started, while the block runs; then closed.
+        Message boxes it showed meanwhile are answered and reported."""
         driver = self.driver
-        program = game / "ZervaKVL.bin"
-        seen_boxes = len(driver.boxes())
-        start = time.monotonic()
-        pid = driver.start(program)
-        main, panel = kvl.launcher_windows(driver)
-        unix_pid = _wine_process(game.name)
-        status = ""
-        deadline = start + timeout
-        while time.monotonic() < deadline:
-            status = driver.text(panel.hwnd, kvl.PANEL_STATUS).text
-            if status in finals:
-                break
-            time.sleep(POLL_S)
-        seconds = time.monotonic() - start
-        peak = _peak_kb(unix_pid or _wine_process(game.name))
-        boxes = driver.box_texts()[seen_boxes:]
+        started = _Started(game, len(driver.boxes()), time.monotonic())
+        started.pid = driver.start(game / "ZervaKVL.bin")
+        main, started.panel = kvl.launcher_windows(driver)
+        started.unix_pid = _wine_process(game.name)
+        failure = None
+        try:
+            yield started
+        except RuntimeError as error:
+            failure = error
+        boxes = driver.box_texts()[started.seen_boxes:]
         driver.post(main.hwnd, kvl.WM_CLOSE, 0, 0)
         try:
-            driver.wait_exit(30, pid)
+            driver.wait_exit(30, started.pid)
         except kvl.DriverError:
-            driver.kill(pid)
-        if status not in finals:
-            raise RuntimeError(f"the launcher in {game} ended at {status!r}; boxes: {boxes}")
+            driver.kill(started.pid)
+        if failure is not None:
+            raise RuntimeError(f"{failure}; boxes: {boxes}")
         if boxes:
             raise RuntimeError(f"the launcher in {game} showed message boxes: {boxes}")
-        return LauncherRun(seconds, status, peak)
+
+    def _await_status(self, started: "_Started", finals: tuple[str, ...] | None, timeout: float,
+                      leave: str | None = None) -> str:
+        """The status line once it shows one of `finals` (or, with `leave`, anything else);
+        raises when it does not within `timeout`."""
+        deadline = time.monotonic() + timeout
+        status = ""
+        while time.monotonic() < deadline:
+            status = self.driver.text(started.panel.hwnd, kvl.PANEL_STATUS).text
+            if (status != leave) if leave is not None else (status in finals):
+                return status
+            time.sleep(POLL_S)
+        raise RuntimeError(f"the launcher in {started.game} ended at {status!r}")
+
+
+@dataclass
+class _Started:
+    """A launcher the rig started, while it runs."""
+    game: Path
+    seen_boxes: int
+    start: float
+    pid: int = 0
+    panel: object = None
+    unix_pid: int | None = None
+
+    def peak(self) -> int:
+        return _peak_kb(self.unix_pid or _wine_process(self.game.name))

@@ -26,6 +26,10 @@ its reference in the same run (figures.py):
               transfers in parallel, and the floor (line.py)
   resume      the pass of a 200 MB archive reset at 90 % and continued, against the
               same pass uncut, and the bytes fetched again (line.py)
+  filecheck   File Check by content on a current installation of N files of about
+              2 GB at N = 10,000, by the key-built launcher with its window, from the
+              click to ready, against bare_hash reading and hashing the same files with
+              the platform's SHA-256 (content.py)
   publish     the publisher writing a new tree for a build of N files, against zip run
               once per file on the same folder (publishing.py)
   edges       the origin's requests and bytes per 1,000 new players through two nginx
@@ -52,15 +56,18 @@ from .publishing import publish
 from .rig import LauncherRig
 from .line import line_pass, resume_pass
 from .signed import signed_pass
+from .content import file_check
 from . import edges as bench_edges
 
 # N of every figure, the whole run and the quick one.
 SIZES = {
     "full": {"pass": [1000, 10000], "comparison": [1000, 10000, 100000], "scan": [10000, 100000],
              "unpack": [10000], "download_mb": 4.0, "publish": [10000], "signed": [1000], "edges": 1000,
+             "filecheck": [10000],
              "line": [1000], "line_rtt_ms": [20, 100]},
     "quick": {"pass": [200, 500], "comparison": [1000, 10000], "scan": [2000, 20000],
               "unpack": [500], "download_mb": 2.0, "publish": [2000], "signed": [200], "edges": 200,
+              "filecheck": [1000],
               "line": [200], "line_rtt_ms": [20, 100]},
 }
 
@@ -126,7 +133,7 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="small N only, about 2 minutes")
     parser.add_argument("--rounds", type=int, default=None, help="rounds of each measurement (the fastest counts)")
-    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,resume,publish,signed,edges)")
+    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,resume,publish,signed,filecheck,edges)")
     parser.add_argument("--line-mbit", type=float, default=None,
                         help="bandwidth cap of the line figure in Mbit/s (tbf; none by default)")
     parser.add_argument("--out", default=str(TOP / "build" / "bench"), help="where the table and plot go")
@@ -135,7 +142,7 @@ def main(argv=None) -> int:
     sizes = SIZES["quick" if args.quick else "full"]
     rounds = args.rounds or (1 if args.quick else 2)
     only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "line", "resume", "publish", "signed",
-                                                       "edges"}
+                                                       "filecheck", "edges"}
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
@@ -169,6 +176,8 @@ def main(argv=None) -> int:
                 report(resume_pass(bench, 200 if not args.quick else 20))
             for n in sizes["signed"] if "signed" in only else []:
                 report(signed_pass(bench, n))
+            for n in sizes["filecheck"] if "filecheck" in only else []:
+                report(file_check(bench, n))
             for n in sizes["publish"] if "publish" in only else []:
                 report(publish(bench, n))
             memory = bench.memory
