@@ -33,3 +33,8 @@ struct EntryLine {
 // before column 150, no backslash in the server path, or nothing after that backslash
 // (an empty line fails too).
 std::optional<EntryLine> SplitEntryLine(std::string_view line);
+
+// The same split into `entry`, whose strings keep their storage from line to line: a
+// reader of a whole list makes no allocation per line. False, with `entry` unspecified,
+// where SplitEntryLine gives nullopt.
+bool SplitEntryLineInto(std::string_view line, EntryLine& entry);

@@ -58,12 +58,11 @@ void ListScan::End()
 
 bool ListScan::ScanLine(int localVersion)
 {
-    std::string line;
-    if (!InfoLineReader::ReadLine(m_fileList, line)) {
+    if (!InfoLineReader::ReadLine(m_fileList, m_line)) {
         m_fileList.Close();
         return false;
     }
-    return m_state.m_bAllFiles ? ScanAllFilesLine(line) : ScanVersionLine(line, localVersion);
+    return m_state.m_bAllFiles ? ScanAllFilesLine(m_line) : ScanVersionLine(m_line, localVersion);
 }
 
 // Full comparison: only the "[ALLFILES]" section counts, and every line in it is an
@@ -75,11 +74,10 @@ bool ListScan::ScanAllFilesLine(const std::string& line)
             m_state.m_bInAllFiles = true;
         return true;
     }
-    if (const auto entry = SplitEntryLine(line)) {
-        if (!LeavesGameFolder(entry->localPath))
-            m_state.m_oldArchives.Consider(entry->localPath);
-        ConsiderEntry(*entry);
-    }
+    if (!SplitEntryLineInto(line, m_entry) || LeavesGameFolder(m_entry.localPath))
+        return true;
+    m_state.m_oldArchives.Consider(m_entry.localPath);
+    CompareEntry(m_entry);
     return true;
 }
 
@@ -105,12 +103,11 @@ bool ListScan::ScanVersionLine(const std::string& line, int localVersion)
     }
     if (!m_state.m_bTakeSection)
         return true;
-    const auto entry = SplitEntryLine(line);
-    if (!entry)
+    if (!SplitEntryLineInto(line, m_entry))
         return true;
 
     UpdateFileList& files = m_found.m_vecFiles;
-    const auto earlier = files.FindFirst(entry->localPath);
+    const auto earlier = files.FindFirst(m_entry.localPath);
     if (m_state.m_bReplaceMode) {
         // A new file replaces what an earlier section listed under its path.
         if (earlier != files.end()) {
@@ -121,16 +118,22 @@ bool ListScan::ScanVersionLine(const std::string& line, int localVersion)
     } else if (earlier != files.end()) {
         return true;  // the first version that lists a path wins
     }
-    ConsiderEntry(*entry);
+    ConsiderEntry(m_entry);
     return true;
 }
 
 void ListScan::ConsiderEntry(const EntryLine& entry)
 {
-    if (LeavesGameFolder(entry.localPath))
-        return;
-    if (!m_contentCheck.Active())
-        m_view.SetStatusText(ScanStatusText(entry.localPath));
+    if (!LeavesGameFolder(entry.localPath))
+        CompareEntry(entry);
+}
+
+void ListScan::CompareEntry(const EntryLine& entry)
+{
+    if (!m_contentCheck.Active()) {
+        WriteScanStatusText(entry.localPath, m_statusText);
+        m_view.SetStatusText(m_statusText);
+    }
     LocalCopy local = CompareLocalFile(entry.localPath, entry.serverPath, entry.fileSize, entry.time);
     if (local == LocalCopy::current && m_contentCheck.Active())
         local = CompareContent(entry, local);

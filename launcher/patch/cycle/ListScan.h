@@ -7,11 +7,11 @@
 #include <utility>
 
 #include "framework/system/CStdioFile.h"
+#include "common/patchinfo/EntryLine.h"
 #include "launcher/patch/cycle/ContentCheck.h"
 #include "launcher/patch/cycle/FoundFiles.h"
 #include "launcher/patch/cycle/OldArchiveSweep.h"
 
-struct EntryLine;
 class PatchView;
 class PublishedTree;
 enum class LocalCopy;
@@ -64,6 +64,8 @@ private:
     bool ScanVersionLine(const std::string& line, int localVersion);
     // An entry that the scan takes: compared with the local file, and added when that differs.
     void ConsiderEntry(const EntryLine& entry);
+    // The same for an entry whose path stays inside the game folder.
+    void CompareEntry(const EntryLine& entry);
     void AddEntry(const EntryLine& entry, bool localAbsent);
     // The verdict of the check by content on an entry that size and time found current.
     LocalCopy CompareContent(const EntryLine& entry, LocalCopy bySizeAndTime);
@@ -74,4 +76,9 @@ private:
     CStdioFile m_fileList;
     State m_state;
     ContentCheck m_contentCheck;
+    // Scratch of the line at hand, kept from line to line so that a list of any length
+    // is read without an allocation per line: the line, its entry and its status text.
+    std::string m_line;
+    EntryLine m_entry;
+    std::string m_statusText;
 };

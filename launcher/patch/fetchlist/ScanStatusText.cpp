@@ -6,9 +6,15 @@ constexpr std::size_t kShownPathLength = 30;
 
 std::string ScanStatusText(std::string_view localPath)
 {
+    std::string text;
+    WriteScanStatusText(localPath, text);
+    return text;
+}
+
+void WriteScanStatusText(std::string_view localPath, std::string& text)
+{
     if (localPath.size() > kShownPathLength)
         localPath.remove_prefix(localPath.size() - kShownPathLength);
-    std::string text = "Check Files.. ";
+    text.assign("Check Files.. ");
     text += localPath;
-    return text;
 }
