@@ -26,17 +26,26 @@ void PacedPanel::SetTotalProgress(int percent)
 
 void PacedPanel::Changed()
 {
-    if (!m_status.Waiting() && !m_percent.Waiting() && !m_file.Waiting() && !m_total.Waiting())
+    const bool positions = m_percent.Waiting() || m_file.Waiting() || m_total.Waiting();
+    if (!positions && !m_status.Waiting())
         return;
-    if (!m_window || m_frame.Due()) {
+    if (!m_window || (positions ? m_frame.Due() : m_textFrame.Due())) {
         Flush();
         return;
     }
-    if (!m_timerRunning)
-        m_timerRunning = ::SetTimer(m_window, kTimerId, kFrameMs, nullptr) != 0;
+    StartTimer(positions ? kFrameMs : kTextFrameMs);
     // Without a timer nothing would bring the last change: it shows now instead.
     if (!m_timerRunning)
         Flush();
+}
+
+void PacedPanel::StartTimer(UINT ms)
+{
+    // A running timer that comes sooner stays as it is.
+    if (m_timerRunning && m_timerMs <= ms)
+        return;
+    m_timerRunning = ::SetTimer(m_window, kTimerId, ms, nullptr) != 0;
+    m_timerMs = ms;
 }
 
 void PacedPanel::Flush()
@@ -61,6 +70,9 @@ bool PacedPanel::OnTimer(UINT_PTR id)
 {
     if (id != kTimerId)
         return false;
+    // What the timer brings is the status line's frame: the next one is a whole frame later.
+    if (m_timerMs == kTextFrameMs)
+        m_textFrame.Due();
     Flush();
     return true;
 }

@@ -5,6 +5,13 @@
 // once when the last one is a frame old, and otherwise with the next frame: at most one
 // frame late, and the last one always, by a timer when nothing follows. A text that is
 // already shown is not set again. The player sees the same bars and texts.
+//
+// A change of the status line alone (the comparison names every file it looks at, and
+// moves no bar) goes at a reader's pace instead, ten times a second: a path that is
+// replaced sixty times a second cannot be read, and each repaint costs as much as the
+// comparison of a hundred files. With a bar or the figure it goes with them; before
+// anything else is shown (Flush) it goes at once, so the text that ends a step is never
+// late.
 #pragma once
 
 #include <optional>
@@ -31,6 +38,7 @@ public:
     // The timer that brings a waiting change to the screen; its WM_TIMER goes to OnTimer.
     static constexpr UINT_PTR kTimerId = 0x4B56;
     static constexpr UINT kFrameMs = 16;
+    static constexpr UINT kTextFrameMs = 100;
 
     explicit PacedPanel(PanelDisplay& display) : m_display(display) {}
     PacedPanel(const PacedPanel&) = delete;
@@ -69,10 +77,15 @@ private:
     };
     void Changed();
 
+    // Starts (or moves) the timer to bring what waits `ms` from now.
+    void StartTimer(UINT ms);
+
     PanelDisplay& m_display;
     Pace m_frame{kFrameMs / 1000.0};
+    Pace m_textFrame{kTextFrameMs / 1000.0};
     HWND m_window = nullptr;
     bool m_timerRunning = false;
+    UINT m_timerMs = 0;  // the running timer's interval
     Shown<std::string> m_status, m_percent;
     Shown<int> m_file, m_total;
 };

@@ -76,6 +76,27 @@ TEST_F(PacedPanelTest, BurstReachesTheScreenAtThePaceAndItsLastPositionAlways)
     EXPECT_LT(waited, std::chrono::milliseconds(200));
 }
 
+// The comparison names every file on the status line and moves no bar: those texts go at
+// a reader's pace, ten a second, not the bars' sixty, and the last one still shows.
+TEST_F(PacedPanelTest, StatusLineAloneGoesAtAReadersPaceAndItsLastTextAlways)
+{
+    const auto start = Clock::now();
+    int set = 0;
+    while (Clock::now() - start < std::chrono::milliseconds(300)) {
+        paced.SetStatusText("Check Files.. file" + std::to_string(++set));
+        MSG msg;
+        while (::PeekMessageA(&msg, m_window, WM_TIMER, WM_TIMER, PM_REMOVE))
+            paced.OnTimer(msg.wParam);
+    }
+    ASSERT_FALSE(screen.shown.empty());
+    EXPECT_EQ(screen.shown.front(), "text Check Files.. file1");
+    // At the bars' pace 300 ms would bring about twenty; a late timer brings fewer, never more.
+    EXPECT_LE(screen.shown.size(), 6u);
+    const std::string last = "text Check Files.. file" + std::to_string(set);
+    PumpUntil([&] { return Last() == last; });
+    EXPECT_EQ(Last(), last);
+}
+
 TEST_F(PacedPanelTest, LoneLastChangeShowsWithoutAnyFollowingCall)
 {
     paced.SetTotalProgress(10);
