@@ -11,8 +11,9 @@ its reference in the same run (figures.py):
               bare_pass (WinINet in 1024-byte and in 64 KB reads, zlib inflate into the
               files, no UI), and native curl plus unzip for context
   comparison  the full comparison of a current installation by the real launcher,
-              against bare_find (the list fetched in 1024-byte reads, then one
-              FindFirstFile per listed path)
+              against bare_find (the list fetched in 64 KB reads, one "*.zip" search
+              per folder, then one GetFileAttributesEx per listed path; without the
+              search; with FindFirstFile per path instead)
   scan        the version-by-version scan with "[NEWFILES]" replacing half of the
               entries: its cost at the largest size over the smallest
   unpack      the unpacking step (UnpackFirstEntry) against raw zlib inflate
