@@ -44,6 +44,16 @@ TEST_P(SplitTest, Fields)
     EXPECT_EQ(entry->fileSize, c.fileSize);
     EXPECT_EQ(entry->downloadSize, c.downloadSize);
     EXPECT_EQ(entry->time, c.time);
+
+    // The scan splits every line into one entry: nothing of the line before may survive.
+    EntryLine reused;
+    ASSERT_TRUE(SplitEntryLineInto(Numbers("11 22 33\n").replace(7, 4, std::string(60, 'z')), reused));
+    ASSERT_TRUE(SplitEntryLineInto(c.line, reused));
+    EXPECT_EQ(reused.serverPath, c.serverPath);
+    EXPECT_EQ(reused.localPath, c.localPath);
+    EXPECT_EQ(reused.fileSize, c.fileSize);
+    EXPECT_EQ(reused.downloadSize, c.downloadSize);
+    EXPECT_EQ(reused.time, c.time);
 }
 
 INSTANTIATE_TEST_SUITE_P(
@@ -87,7 +97,12 @@ struct UnsplittableCase {
 
 class UnsplittableTest : public ::testing::TestWithParam<UnsplittableCase> {};
 
-TEST_P(UnsplittableTest, GivesNothing) { EXPECT_FALSE(SplitEntryLine(GetParam().line)); }
+TEST_P(UnsplittableTest, GivesNothing)
+{
+    EXPECT_FALSE(SplitEntryLine(GetParam().line));
+    EntryLine reused;
+    EXPECT_FALSE(SplitEntryLineInto(GetParam().line, reused));
+}
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, UnsplittableTest,
