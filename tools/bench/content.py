@@ -20,6 +20,8 @@ from .figures import READY, Bench, Row
 from .rig import install_launcher, kvl
 from .signed import KEY, SIGNED_STAGE
 
+# The status line while File Check hashes (launcher/patch/cycle/ContentCheck.h).
+CHECKING = "Checking files..."
 # The pool every file is cut from: noise, so that no two files of the tree hash alike.
 _POOL_BYTES = 96 * 1024 * 1024
 
@@ -90,6 +92,9 @@ def file_check(bench: Bench, n: int) -> list[Row]:
         for _ in range(bench.rounds):
             os.sync()
             run = bench.rig.file_check(game, READY)
+            # Without the manifest File Check compares sizes and times only, in a fraction of the time.
+            if CHECKING not in run.seen:
+                sys.exit(f"bench: File Check did not hash the files (status texts seen: {sorted(run.seen)})")
             launcher = min(launcher, run.seconds)
             bench.memory.append(("file check by content", n, run.peak_kb))
             printed = bench.wine(bare, [kvl.winpath(manifest)], game)

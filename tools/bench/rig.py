@@ -31,6 +31,7 @@ class LauncherRun:
     seconds: float
     status: str
     peak_kb: int   # the launcher process's peak resident memory (VmHWM), 0 when unknown
+    seen: frozenset[str] = frozenset()  # the status texts seen on the way (File Check only)
 
 
 def install_launcher(game: Path) -> Path:
@@ -102,9 +103,9 @@ class LauncherRig:
             clicked = time.monotonic()
             self.driver.click(started.panel.hwnd, kvl.PANEL_FILECHECK)
             # The click is posted: the check has begun once the status line left `ready`.
-            self._await_status(started, None, 30.0, leave=ready)
-            status = self._await_status(started, (ready,), timeout)
-            return LauncherRun(time.monotonic() - clicked, status, started.peak())
+            seen = {self._await_status(started, None, 30.0, leave=ready)}
+            status = self._await_status(started, (ready,), timeout, seen=seen)
+            return LauncherRun(time.monotonic() - clicked, status, started.peak(), frozenset(seen))
 
     @contextlib.contextmanager
     def _launcher(self, game: Path):
@@ -132,13 +133,15 @@ class LauncherRig:
             raise RuntimeError(f"the launcher in {game} showed message boxes: {boxes}")
 
     def _await_status(self, started: "_Started", finals: tuple[str, ...] | None, timeout: float,
-                      leave: str | None = None) -> str:
+                      leave: str | None = None, seen: set[str] | None = None) -> str:
         """The status line once it shows one of `finals` (or, with `leave`, anything else);
-        raises when it does not within `timeout`."""
+        raises when it does not within `timeout`. Every text read goes into `seen`."""
         deadline = time.monotonic() + timeout
         status = ""
         while time.monotonic() < deadline:
             status = self.driver.text(started.panel.hwnd, kvl.PANEL_STATUS).text
+            if seen is not None:
+                seen.add(status)
             if (status != leave) if leave is not None else (status in finals):
                 return status
             time.sleep(POLL_S)
