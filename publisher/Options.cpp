@@ -35,6 +35,8 @@ std::string UsageText()
            "  --allow-removals  publish a build that removes more than half of the published files,\n"
            "                    or the game's program\n"
            "  --valid-days N    how long the release statement is believed (default 30, at most 366)\n"
+           "  --delta-versions K  give each changed file a delta from each of its last K published\n"
+           "                    contents (default 3, 0 for none; files above 256 MiB get none)\n"
            "\n"
            "       kvlpublish --tree DIR --renew [--publisher-key FILE] [--valid-days N]\n"
            "\n"
@@ -136,6 +138,8 @@ Options ParseOptions(int argc, const char* const* argv)
             options.request.publisherKey = value;
         else if (option == "--valid-days")
             options.request.validDays = ParseCount(option, value, 1, kMostValidDays);
+        else if (option == "--delta-versions")
+            options.request.deltaVersions = ParseCount(option, value, 0, 16);
         else if (option == "--keep-versions")
             options.prune.keepVersions = ParseCount(option, value, 1, 1000);
         else if (option == "--keep-days")

@@ -34,14 +34,19 @@ std::optional<ReleaseStatement> ReadStatementFile(const std::string& path)
     return read->statement;
 }
 
+PatchManifest ReadNamedManifest(const std::string& base, const ReleaseStatement& statement)
+{
+    const std::string manifestPath = base + "/" + ObjectName(statement.manifestDigest, kManifestTreeName);
+    auto manifest = PatchManifest::Parse(ReadWholeFile(manifestPath));
+    if (!manifest)
+        throw PublishError("\"" + manifestPath + "\" is no manifest.");
+    return std::move(*manifest);
+}
+
 std::optional<PreviousRelease> ReadPreviousRelease(const std::string& base)
 {
     const auto statement = ReadStatementFile(InfoPath(base, Published::kRelease));
     if (!statement)
         return std::nullopt;
-    const std::string manifestPath = base + "/" + ObjectName(statement->manifestDigest, kManifestTreeName);
-    const auto manifest = PatchManifest::Parse(ReadWholeFile(manifestPath));
-    if (!manifest)
-        throw PublishError("\"" + manifestPath + "\" is no manifest.");
-    return PreviousRelease{*statement, *manifest};
+    return PreviousRelease{*statement, ReadNamedManifest(base, *statement)};
 }

@@ -18,6 +18,10 @@ struct PreviousRelease {
 // before statements existed). Throws PublishError when it has one that does not hold.
 std::optional<PreviousRelease> ReadPreviousRelease(const std::string& base);
 
+// The manifest that `statement` names, from its object in the tree at `base`. Throws
+// PublishError when it cannot be read or is none.
+PatchManifest ReadNamedManifest(const std::string& base, const ReleaseStatement& statement);
+
 // The statement text at `path`, parsed; nothing when there is no file. Throws PublishError
 // when the text is not one.
 std::optional<ReleaseStatement> ReadStatementFile(const std::string& path);

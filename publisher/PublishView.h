@@ -17,6 +17,8 @@ struct PublishSummary {
     std::uint32_t unchanged = 0;
     std::uint64_t bytesOneVersionBehind = 0;  // archives a player of the previous version fetches
     std::uint64_t bytesNewPlayer = 0;         // every archive
+    std::uint32_t deltas = 0;                 // deltas listed for the changed files
+    std::uint64_t deltaBytes = 0;
     std::vector<std::string> warnings;        // what the engineer should know of the published tree
     DeliveryPlan delivery;                    // what to upload, in order, and purge
 };

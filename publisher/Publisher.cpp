@@ -16,6 +16,7 @@
 #include "common/signed/PublishedNames.h"
 #include "common/text/ListText.h"
 #include "publisher/BuildListing.h"
+#include "publisher/DeltaWriter.h"
 #include "publisher/ListedPath.h"
 #include "publisher/NameCodePage.h"
 #include "publisher/PublishError.h"
@@ -249,6 +250,12 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
     GoOnOrStop(view);
 
     StagedTree staged(folders.staging);
+    // What each changed file's deltas are made from, once its new archive is written.
+    struct DeltaTarget {
+        std::string name;
+        const PlannedFile* planned;
+    };
+    std::vector<DeltaTarget> deltaTargets;
     view.ArchivesPlanned(toWrite, bytesToWrite);
     ZipWriter writer;
     std::uint32_t filesDone = 0;
@@ -273,9 +280,22 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
         });
         p.entry.downloadSize = facts.archiveSize;
         ++(p.status == PlannedFile::added ? summary.added : summary.changed);
+        if (p.status == PlannedFile::changed)
+            deltaTargets.push_back({archiveName.substr(0, archiveName.size() - 4), &p});
         summary.bytesOneVersionBehind += facts.archiveSize;
         view.ArchiveProgress(++filesDone, bytesDone);
     }
+    DeltaWriter deltas(folders.base, request.deltaVersions);
+    if (!deltaTargets.empty() && request.deltaVersions > 0) {
+        view.Stage("Writing deltas");
+        for (const DeltaTarget& target : deltaTargets) {
+            GoOnOrStop(view);
+            deltas.Write(staged, target.name, target.planned->listed->source, target.planned->entry.downloadSize);
+        }
+    }
+    summary.deltas = deltas.Made();
+    summary.deltaBytes = deltas.Bytes();
+
     view.Stage("Writing the update list");
     std::vector<ListedEntry> entries;
     entries.reserve(plan.size());
@@ -307,8 +327,12 @@ PublishSummary Publish(const PublishRequest& request, PublishView& view)
         staged.CopyInfo(f.name, request.launcherPrefix + "/" + f.name);
 
     view.Stage(request.publisherKey.empty() ? "Writing the release" : "Writing and signing the release");
-    summary.delivery = WriteRelease(staged, ReleaseFor(request), folders.base,
+    ReleaseRequest release = ReleaseFor(request);
+    release.knownRecords.insert(deltas.Records().begin(), deltas.Records().end());
+    summary.delivery = WriteRelease(staged, release, folders.base,
                                     history ? ReadPreviousRelease(folders.base) : std::nullopt);
+    summary.delivery.newObjects.insert(summary.delivery.newObjects.begin(), deltas.NewObjects().begin(),
+                                       deltas.NewObjects().end());
 
     GoOnOrStop(view);
     view.Stage("Putting the new tree in place");

@@ -20,6 +20,9 @@
 // otherwise (--valid-days); a tree must be published or renewed within that time.
 inline constexpr std::int32_t kDefaultValidDays = 30;
 inline constexpr std::int32_t kMostValidDays = 366;
+// A changed file gets a delta from each of its last this many published contents, unless
+// asked otherwise (--delta-versions; 0 makes none).
+inline constexpr std::int32_t kDefaultDeltaVersions = 3;
 
 struct PublishRequest {
     std::string treeRoot;        // the server's document root
@@ -35,6 +38,7 @@ struct PublishRequest {
     bool newKey = false;         // the key may differ from the published manifest's
     bool allowRemovals = false;  // the build may remove most files, or the game's program
     std::int32_t validDays = kDefaultValidDays;  // the release statement's lifetime
+    std::int32_t deltaVersions = kDefaultDeltaVersions;
 };
 
 // The launcher's own files, published in the information folder from the install prefix;

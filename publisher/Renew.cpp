@@ -84,8 +84,9 @@ PublishSummary Renew(const PublishRequest& request, PublishView& view)
     ReleaseRequest release = ReleaseFor(request);
     release.version = summary.version;
     // The files the archives unpack to are not at hand: their records stay as listed.
+    // So do the deltas, whose objects are carried over with the rest.
     for (const auto& [name, record] : previous->manifest.Records())
-        if (!TreeFiles::Exists(folders.base + "/" + name))
+        if (!TreeFiles::Exists(folders.base + "/" + name) || IsObjectAddress(name))
             release.knownRecords.emplace(name, record);
     summary.delivery = WriteRelease(staged, release, folders.base, previous);
 

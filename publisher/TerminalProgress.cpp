@@ -101,6 +101,9 @@ void TerminalProgress::Finished(const PublishSummary& s)
     std::fprintf(m_out, "  to download, a player of the previous version: %s\n",
                  SizeText(s.bytesOneVersionBehind).c_str());
     std::fprintf(m_out, "  to download, a new player:                     %s\n", SizeText(s.bytesNewPlayer).c_str());
+    if (s.deltas > 0)
+        std::fprintf(m_out, "  deltas from earlier versions:                  %u, %s\n", s.deltas,
+                     SizeText(s.deltaBytes).c_str());
     for (const std::string& warning : s.warnings)
         WriteText(m_out, "Warning: " + warning + "\n");
     std::fflush(m_out);

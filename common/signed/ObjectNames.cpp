@@ -27,6 +27,19 @@ std::string_view Ending(std::string_view name)
 
 std::string ObjectName(const Sha256Digest& digest, std::string_view treeName)
 {
+    if (IsObjectAddress(treeName))
+        return std::string(treeName);
     const std::string hex = DigestHex(digest);
     return std::string(kObjectFolder) + hex.substr(0, 2) + "/" + hex + std::string(Ending(treeName));
+}
+
+std::string DeltaObjectName(const Sha256Digest& from, const Sha256Digest& to)
+{
+    const std::string toHex = DigestHex(to);
+    return std::string(kObjectFolder) + toHex.substr(0, 2) + "/" + DigestHex(from) + "-" + toHex + ".zst";
+}
+
+bool IsObjectAddress(std::string_view name)
+{
+    return name.substr(0, sizeof kObjectFolder - 1) == kObjectFolder;
 }
