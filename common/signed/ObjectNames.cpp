@@ -43,3 +43,18 @@ bool IsObjectAddress(std::string_view name)
 {
     return name.substr(0, sizeof kObjectFolder - 1) == kObjectFolder;
 }
+
+std::optional<Sha256Digest> DeltaTarget(std::string_view name)
+{
+    constexpr std::size_t kHex = 64;
+    constexpr std::string_view kEnding = ".zst";
+    // "Objects/" + 2 + "/" + from + "-" + to + ".zst"
+    const std::size_t folder = sizeof kObjectFolder - 1;
+    if (!IsObjectAddress(name) || name.size() != folder + 3 + kHex + 1 + kHex + kEnding.size() ||
+        name[folder + 2] != '/' || name[folder + 3 + kHex] != '-' || name.substr(name.size() - kEnding.size()) != kEnding)
+        return std::nullopt;
+    const std::string_view toHex = name.substr(folder + 3 + kHex + 1, kHex);
+    if (!ParseDigest(name.substr(folder + 3, kHex)) || name.substr(folder, 2) != toHex.substr(0, 2))
+        return std::nullopt;
+    return ParseDigest(toHex);
+}

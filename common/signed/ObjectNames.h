@@ -5,6 +5,7 @@
 // always answers with the same bytes. Portable.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -27,6 +28,8 @@ std::string ObjectName(const Sha256Digest& digest, std::string_view treeName);
 std::string DeltaObjectName(const Sha256Digest& from, const Sha256Digest& to);
 // True when a manifest's `name` is itself the address of an object (a delta's).
 bool IsObjectAddress(std::string_view name);
+// The content a delta's object name (DeltaObjectName) turns into; nothing for any other name.
+std::optional<Sha256Digest> DeltaTarget(std::string_view name);
 
 // The name of the manifest's own object in the manifest's records and the statement.
 inline constexpr char kManifestTreeName[] = "Patchinfo/Manifest.dat";

@@ -51,6 +51,8 @@ public:
     // True when the file at `path` has the size and SHA-256 that the manifest lists
     // for `name`.
     bool FileMatches(std::string_view name, const std::string& path) const;
+    // The manifest held, or null.
+    const PatchManifest* Manifest() const noexcept { return m_manifest ? &*m_manifest : nullptr; }
     // The object that delivers `name` (ObjectNames.h), or "" when no manifest held lists it.
     std::string ObjectOf(std::string_view name) const;
 

@@ -89,6 +89,7 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
     // before it is made: a run ended part-way leaves nothing that a later start does not
     // remove, and no game file, one whose name ends in ".zip" included, is ever taken for it.
     m_journal.RecordListedFiles(files);
+    m_delta.BeginPass();
     UpdateFileList::iterator& current = m_state.m_itCurrent;
     while (current != files.end()) {
         // Copies: a quit during the download empties the list that holds the entry.
@@ -109,6 +110,24 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         // replaces it, or removes it when the server answers with nothing, so that it is
         // never unpacked in place of the one asked for.
         const ManifestRecord* published = tree.HoldsManifest() ? tree.Find(fileName) : nullptr;
+        if (published) {
+            const CUpdateEntry entry = **current;
+            const DeltaUpdate::Tried tried =
+                m_delta.Try(entry, fileName, {m_state.m_nDoneBytes, m_state.m_nTotalBytes});
+            outcome.workingFilesGone = outcome.workingFilesGone && tried.workingFilesGone;
+            if (tried.used == DeltaUpdate::Used::quitting) {
+                outcome.quitting = true;
+                return outcome;
+            }
+            if (tried.used == DeltaUpdate::Used::placed) {
+                m_state.m_bPlacedAny = true;
+                if (!NextFile(0)) {
+                    outcome.quitting = true;
+                    break;
+                }
+                continue;
+            }
+        }
         const PublishedFetch::Delivered delivered = published || !tree.HoldsManifest()
                                                         ? FetchArchive(address, archivePath, downloadSize)
                                                         : PublishedFetch::Delivered::mismatched;
@@ -166,14 +185,19 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         outcome.workingFilesGone =
             outcome.workingFilesGone && archiveGone && unpacked.result == UnpackResult::written;
 
-        m_state.m_nDoneBytes += downloadSize;
-        m_view.SetTotalProgress(
-            static_cast<int>(static_cast<double>(m_state.m_nDoneBytes) / m_state.m_nTotalBytes * 100.0));
-        ++current;
-        if (!m_host.KeepGoing()) {
+        if (!NextFile(downloadSize)) {
             outcome.quitting = true;
             break;
         }
     }
     return outcome;
+}
+
+bool ApplyPass::NextFile(std::uint32_t bytes)
+{
+    m_state.m_nDoneBytes += bytes;
+    m_view.SetTotalProgress(
+        static_cast<int>(static_cast<double>(m_state.m_nDoneBytes) / m_state.m_nTotalBytes * 100.0));
+    ++m_state.m_itCurrent;
+    return m_host.KeepGoing();
 }

@@ -12,6 +12,7 @@
 
 #include "common/http/CHTTPDown.h"
 #include "common/signed/PublishedNames.h"
+#include "launcher/patch/cycle/DeltaUpdate.h"
 #include "launcher/patch/cycle/PassRateLine.h"
 #include "launcher/patch/cycle/PublishedFetch.h"
 #include "launcher/patch/fetchlist/UpdateFileList.h"
@@ -78,6 +79,10 @@ private:
         bool m_bPlacedAny = false;
     };
 
+    // Counts `bytes` as done and moves on to the next file; false when the application
+    // is quitting.
+    bool NextFile(std::uint32_t bytes);
+
     // What a refusal says of the files this pass already put in place.
     PlacedBefore Placed() const noexcept;
 
@@ -86,6 +91,7 @@ private:
     WorkJournal& m_journal;
     DownloadHost& m_host;
     UnpackProgress m_unpackProgress{m_view, m_host};
+    DeltaUpdate m_delta{m_view, m_fetch, m_journal, m_host};
     State m_state;
     PassRateLine m_rateLine;
 };

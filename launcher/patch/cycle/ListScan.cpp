@@ -151,6 +151,7 @@ void ListScan::AddEntry(const EntryLine& entry, bool localAbsent)
     listed->m_strLocalPath = entry.localPath;
     listed->m_nFileSize = entry.fileSize;
     listed->m_nDownloadSize = entry.downloadSize;
+    listed->m_nListedTime = entry.time;
     listed->m_bLocalAbsent = localAbsent;
     m_found.m_vecFiles.Append(std::move(listed));
 

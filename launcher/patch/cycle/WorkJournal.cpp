@@ -27,7 +27,8 @@ bool OursToDelete(const std::string& path)
 {
     if (path.empty() || LeavesGameFolder(path))
         return false;
-    for (const char* ending : {PatchInfo::kArchiveEnding, PatchInfo::kUnpackEnding, PatchInfo::kPartEnding})
+    for (const char* ending : {PatchInfo::kArchiveEnding, PatchInfo::kUnpackEnding, PatchInfo::kPartEnding,
+                               PatchInfo::kDeltaEnding, PatchInfo::kDeltaResultEnding})
         if (EndsWith(path, ending))
             return true;
     return false;
@@ -68,14 +69,19 @@ std::string ResumeLine(const std::string& path, const ResumeNote& note)
     return path + '\t' + std::to_string(note.length) + '\t' + note.validator + '\n';
 }
 
+ScopedHandle OpenJournal()
+{
+    return ScopedHandle(
+        ::CreateFileA(PatchInfo::kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+}
+
 } // namespace
 
 void WorkJournal::RecordListedFiles(const UpdateFileList& files)
 {
     // A journal that cannot be written leaves the pass as it is: only the clean-up after
     // a run ended part-way depends on it.
-    ScopedHandle journal(
-        ::CreateFileA(PatchInfo::kJournal, FILE_APPEND_DATA, 0, nullptr, OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    ScopedHandle journal = OpenJournal();
     if (!journal)
         return;
     constexpr std::size_t kBlock = 64 * 1024;
@@ -97,6 +103,19 @@ void WorkJournal::RecordListedFiles(const UpdateFileList& files)
     if (!block.empty() && !writeBlock())
         return;
     ::FlushFileBuffers(journal.Get());
+}
+
+void WorkJournal::RecordDeltaFiles(const std::string& localPath)
+{
+    ScopedHandle journal = OpenJournal();
+    if (!journal)
+        return;
+    std::string lines;
+    for (const char* ending : {"", PatchInfo::kPartEnding})
+        lines.append(localPath).append(PatchInfo::kDeltaEnding).append(ending).push_back('\n');
+    lines.append(localPath).append(PatchInfo::kDeltaResultEnding).push_back('\n');
+    if (WriteAll(journal.Get(), lines))
+        ::FlushFileBuffers(journal.Get());
 }
 
 namespace {

@@ -23,6 +23,11 @@ public:
     // reach costs nothing later: only a noted name that exists is deleted.
     void RecordListedFiles(const UpdateFileList& files);
 
+    // Notes the working files of a delta for the listed file `localPath` (the delta, its
+    // partial download, the new contents made from it) before any of them is made. Only
+    // the few files that have a delta pay for it, so it is not among the notes above.
+    void RecordDeltaFiles(const std::string& localPath);
+
     // Deletes every working file an earlier run may have left: those it noted, and the
     // copies and partial downloads of the cycle's own information files. Then forgets the
     // notes. Names that would leave the game folder are passed over. Only the archives
