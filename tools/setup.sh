@@ -11,7 +11,7 @@ packages=(
   xvfb xcompmgr imagemagick xdotool x11-utils
   python3 python3-pytest python3-pytest-xdist python3-matplotlib
   nginx-light osslsigncode openssl libssl-dev
-  clang libclang-rt-14-dev zlib1g-dev libzstd-dev
+  clang libclang-rt-14-dev zlib1g-dev libzstd-dev zstd
   zip unzip libarchive-tools p7zip-full
   fonts-nanum fonts-dejavu-core curl iproute2
   locales
