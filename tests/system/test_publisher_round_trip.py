@@ -33,7 +33,7 @@ READY = "Start Game"
 # What the launcher keeps in the game folder besides the game.
 OWN = {"ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "KVL.dat", "KVL.exe", "version.dat", "UpdateList.dat",
        *kvl.SUPPORT_LOGS}
-WORKING_ENDINGS = (".zip", ".kvlunzip", ".kvlpart")
+WORKING_ENDINGS = (".zip", ".kvlunzip", ".kvlpart", ".kvldiff", ".kvldelta")
 INSTALLATION = "HKCU\\SOFTWARE\\Tandro\\KVL"
 
 
@@ -101,6 +101,17 @@ def archives_asked(server, before: int, tree: Path) -> list[str]:
     return [objects.get(path, path) for path in asked]
 
 
+def files_fetched(server, before: int, tree: Path) -> list[str]:
+    """The game files fetched, by their archive's fixed address: as the archive, or as a
+    delta to the content the manifest lists for the file."""
+    listed = signtree.listed(tree / BASE)
+    by_content = {digest: f"/{BASE}/{name}.zip" for name, digest in listed.items()
+                  if name.startswith("Client/") and not name.endswith(".zip")}
+    deltas = [by_content[r["request"].split(" ")[1].split("-")[-1][:64]] for r in server.requests()[before:]
+              if ".zst " in r["request"]]
+    return archives_asked(server, before, tree) + deltas
+
+
 @pytest.mark.parametrize("driver_env", [{"TZ": "KST-9"}, {"TZ": "EST5EDT"}], ids=["Seoul", "New York"],
                          indirect=True)
 def test_every_installation_ends_equal_to_the_published_version(driver, driver_env, registry, stage, tmp_path,
@@ -130,7 +141,7 @@ def test_every_installation_ends_equal_to_the_published_version(driver, driver_e
     run_launcher(driver, registry, folders["installed 2"], COMPLETE)
     assert_equal_to_published(folders["installed 2"], tree, 2, zone)
     changed_in_2 = {"data/script/quest1.txt", "data/script/quest6.txt", "readme.txt"}
-    assert sorted(archives_asked(server, before, tree)) == sorted(f"/{BASE}/Client/{p}.zip" for p in changed_in_2)
+    assert sorted(files_fetched(server, before, tree)) == sorted(f"/{BASE}/Client/{p}.zip" for p in changed_in_2)
 
     sample_game.write_build(build, 7)
     publish.run(tree, build, 7, prefix)
@@ -141,7 +152,7 @@ def test_every_installation_ends_equal_to_the_published_version(driver, driver_e
         assert_equal_to_published(folders[name], tree, 7, zone)
         if name == "installed 2":
             # Unchanged files (the rebuilt one too) are never fetched.
-            asked = archives_asked(server, before, tree)
+            asked = files_fetched(server, before, tree)
             assert [p for p in unchanged if any(a.endswith(f"/{p}.zip") for a in asked if p.isascii())] == []
             assert not (folders[name] / "data" / "script" / "quest6.txt").exists()
             assert not (folders[name] / "data" / "old" / "gone.txt").exists()
@@ -151,4 +162,4 @@ def test_every_installation_ends_equal_to_the_published_version(driver, driver_e
         before = len(server.requests())
         run_launcher(driver, registry, folder, READY)
         server.wait_requests(before + 3)
-        assert archives_asked(server, before, tree) == [], name
+        assert files_fetched(server, before, tree) == [], name

@@ -43,7 +43,7 @@ NOT_PUBLISHERS = "is not the publisher's"
 # What the programs keep in the game folder besides the game.
 OWN = {"KVL.exe", "ZervaKVL.bin", "imgdecoder.dll", "main2.dat", "Patcher.dat", "KVL.dat", "version.dat",
        "UpdateList.dat", "KVLManifest.dat", "KVLRelease.dat", "KVLHighest.dat"} | kvl.SUPPORT_LOGS
-WORKING = (".zip", ".kvlunzip", ".kvlpart", ".kvlnew", "tempmanifest.dat", "temprelease.dat")
+WORKING = (".zip", ".kvlunzip", ".kvlpart", ".kvlnew", ".kvldiff", ".kvldelta", "tempmanifest.dat", "temprelease.dat")
 
 
 @pytest.fixture
@@ -72,7 +72,9 @@ def trees(tmp_path_factory) -> Trees:
             build = top / f"build{version}"
             if not build.exists():
                 sample_game.write_build(build, version)
-            publish.run(root, build, version, prefix, "--publisher-key", str(KEYS / "publisher.pem"))
+            # Without deltas: what these tests change on the way is the archives.
+            publish.run(root, build, version, prefix, "--publisher-key", str(KEYS / "publisher.pem"),
+                        "--delta-versions", "0")
     return found
 
 
@@ -402,7 +404,8 @@ def later_trees(trees, tmp_path_factory) -> dict[str, Path]:
             build = top / f"{name}-build{version}"
             extra = {"data/other.txt": b"other bytes\r\n"} if name == "v2 other" and version == 2 else None
             sample_game.write_build(build, version, extra)
-            publish.run(root, build, version, trees.prefix, "--publisher-key", str(KEYS / "publisher.pem"))
+            publish.run(root, build, version, trees.prefix, "--publisher-key", str(KEYS / "publisher.pem"),
+                        "--delta-versions", "0")
     return made
 
 

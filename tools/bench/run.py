@@ -35,6 +35,9 @@ its reference in the same run (figures.py):
               once per file on the same folder (publishing.py)
   edges       the origin's requests and bytes per 1,000 new players through two nginx
               caching edges (edges.py): not a ratio, a count
+  delta       one 200 MB file with 1 % changed: the bytes the launcher fetched for it
+              against its archive, the apply step against a plain copy of the file, and
+              the peak memory (delta.py)
 
 Ratios are the reference's time over the launcher's: 1.0 means the launcher costs what
 the platform needs. Writes DIR/bench.md (the table) and DIR/bench.png (time against N for
@@ -58,6 +61,7 @@ from .rig import LauncherRig
 from .line import line_pass, resume_pass
 from .signed import signed_pass
 from .content import file_check
+from .delta import delta_figures
 from . import edges as bench_edges
 
 # N of every figure, the whole run and the quick one.
@@ -65,11 +69,11 @@ SIZES = {
     "full": {"pass": [1000, 10000], "comparison": [1000, 10000, 100000], "scan": [10000, 100000],
              "unpack": [10000], "download_mb": 4.0, "publish": [10000], "signed": [1000], "edges": 1000,
              "filecheck": [10000],
-             "line": [1000], "line_rtt_ms": [20, 100]},
+             "line": [1000], "line_rtt_ms": [20, 100], "delta_mb": 200},
     "quick": {"pass": [200, 500], "comparison": [1000, 10000], "scan": [2000, 20000],
               "unpack": [500], "download_mb": 2.0, "publish": [2000], "signed": [200], "edges": 200,
               "filecheck": [1000],
-              "line": [200], "line_rtt_ms": [20, 100]},
+              "line": [200], "line_rtt_ms": [20, 100], "delta_mb": 20},
 }
 
 
@@ -134,7 +138,7 @@ def main(argv=None) -> int:
     parser = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     parser.add_argument("--quick", action="store_true", help="small N only, about 2 minutes")
     parser.add_argument("--rounds", type=int, default=None, help="rounds of each measurement (the fastest counts)")
-    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,resume,publish,signed,filecheck,edges)")
+    parser.add_argument("--only", default="", help="comma-separated figures (pass,comparison,scan,unpack,download,line,resume,publish,signed,filecheck,edges,delta)")
     parser.add_argument("--line-mbit", type=float, default=None,
                         help="bandwidth cap of the line figure in Mbit/s (tbf; none by default)")
     parser.add_argument("--out", default=str(TOP / "build" / "bench"), help="where the table and plot go")
@@ -143,7 +147,7 @@ def main(argv=None) -> int:
     sizes = SIZES["quick" if args.quick else "full"]
     rounds = args.rounds or (1 if args.quick else 2)
     only = set(filter(None, args.only.split(","))) or {"pass", "comparison", "scan", "unpack", "download", "line", "resume", "publish", "signed",
-                                                       "filecheck", "edges"}
+                                                       "filecheck", "edges", "delta"}
     out = Path(args.out)
     out.mkdir(parents=True, exist_ok=True)
 
@@ -181,6 +185,11 @@ def main(argv=None) -> int:
                 report(file_check(bench, n))
             for n in sizes["publish"] if "publish" in only else []:
                 report(publish(bench, n))
+            delta_text = ""
+            if "delta" in only:
+                delta_rows, delta_text = delta_figures(bench, sizes["delta_mb"])
+                report(delta_rows)
+                print(f"bench: {delta_text}", flush=True)
             memory = bench.memory
         edges = ""
         if "edges" in only:
@@ -192,6 +201,8 @@ def main(argv=None) -> int:
     finally:
         shutil.rmtree(work, ignore_errors=True)
     text = table(rows, memory, time.monotonic() - started, args.quick)
+    if delta_text:
+        text += f"\nA delta: {delta_text}.\n"
     if edges:
         text += f"\nPatch day through caches (the sample game, version 1): {edges}.\n"
     (out / "bench.md").write_text(text)
