@@ -85,7 +85,8 @@ def delta_figures(bench: Bench, megabytes: int) -> tuple[list[Row], str]:
     (work / "old.dat").write_bytes(old)
     printed = bench.wine(program, ["old.dat", kvl.winpath(delta), str(len(new)), to, str(max(2, bench.rounds))], work)
     apply_s, copy_s = float(printed["apply_seconds"]), float(printed["copy_seconds"])
-    note = f"{megabytes} MB, 1 % changed; goal: at most 2x a copy (ratio at least 0.5)"
+    note = (f"{megabytes} MB, 1 % changed; goal: at most 2x a copy (ratio at least 0.5); the SHA-256 of the "
+            f"result alone takes {float(printed['hash_seconds']):.2f} s")
     rows = [Row("delta apply vs plain copy of the file", 1, apply_s, copy_s, copy_s / apply_s, note)]
     text = (f"one {megabytes} MB file with 1 % changed: the launcher fetched {for_pack:,} bytes for it, "
             f"{100 * for_pack / archive:.2f} % of its {archive:,}-byte archive (goal at most 5 %); "

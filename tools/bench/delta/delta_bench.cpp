@@ -5,8 +5,9 @@
 //   delta_bench.exe OLD DELTA SIZE SHA256 ROUNDS
 //
 // Each round starts from a fresh copy of OLD as "pack.dat" (untimed). Prints:
-//   apply_seconds=A copy_seconds=C peak_private_mb=P peak_working_set_mb=W
-// (the fastest round of each; the peaks over the whole run).
+//   apply_seconds=A copy_seconds=C hash_seconds=H peak_private_mb=P peak_working_set_mb=W
+// (the fastest round of each; the peaks over the whole run). H is the SHA-256 of the new
+// file through the same platform hash, from memory: the part of A that checks the result.
 #include <windows.h>
 
 #include <psapi.h>
@@ -15,9 +16,11 @@
 #include <cstdio>
 #include <cstdlib>
 #include <string>
+#include <vector>
 
 #include "BareClock.h"
 #include "common/delta/ApplyDelta.h"
+#include "common/signed/Sha256.h"
 
 int main(int argc, char** argv)
 {
@@ -59,10 +62,32 @@ int main(int argc, char** argv)
         }
         copy = std::min(copy, BareSeconds() - start);
     }
+    // The peaks of the apply, before the hash below reads the new file into memory.
     PROCESS_MEMORY_COUNTERS counters{};
     counters.cb = sizeof counters;
     ::GetProcessMemoryInfo(::GetCurrentProcess(), &counters, sizeof counters);
-    std::printf("apply_seconds=%.3f copy_seconds=%.3f peak_private_mb=%.1f peak_working_set_mb=%.1f\n", apply, copy,
-                counters.PeakPagefileUsage / 1048576.0, counters.PeakWorkingSetSize / 1048576.0);
+    double hash = 1e30;
+    {
+        std::vector<unsigned char> bytes(static_cast<std::size_t>(result.size));
+        FILE* file = std::fopen(result.path.c_str(), "rb");
+        if (!file || std::fread(bytes.data(), 1, bytes.size(), file) != bytes.size()) {
+            std::fprintf(stderr, "delta_bench: cannot read the new file\n");
+            return 1;
+        }
+        std::fclose(file);
+        for (int round = 0; round < rounds; ++round) {
+            const double start = BareSeconds();
+            Sha256 digest;
+            for (std::size_t at = 0; at < bytes.size(); at += 1u << 20)
+                digest.Add(bytes.data() + at, std::min<std::size_t>(1u << 20, bytes.size() - at));
+            if (digest.Finish() != result.digest) {
+                std::fprintf(stderr, "delta_bench: the new file is not the listed one\n");
+                return 1;
+            }
+            hash = std::min(hash, BareSeconds() - start);
+        }
+    }
+    std::printf("apply_seconds=%.3f copy_seconds=%.3f hash_seconds=%.3f peak_private_mb=%.1f peak_working_set_mb=%.1f\n",
+                apply, copy, hash, counters.PeakPagefileUsage / 1048576.0, counters.PeakWorkingSetSize / 1048576.0);
     return 0;
 }
