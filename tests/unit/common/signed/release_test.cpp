@@ -165,4 +165,33 @@ TEST(ObjectNames, NamedByContentWithTheNamesEnding)
         EXPECT_EQ(ObjectName(digest, name), "Objects/ab/" + hex + ending) << name;
 }
 
+// A delta's object is found by the two contents it joins, is its own object (pruning keeps
+// it by its name), and nothing else reads as one.
+TEST(ObjectNames, DeltasAreNamedByWhatTheyJoin)
+{
+    Sha256Digest from{};
+    Sha256Digest to{};
+    from[0] = 0x12;
+    to[0] = 0xCD;
+    to[31] = 0x01;
+    const std::string name = DeltaObjectName(from, to);
+    EXPECT_EQ(name, "Objects/cd/" + DigestHex(from) + "-" + DigestHex(to) + ".zst");
+    EXPECT_EQ(ObjectName(from, name), name);
+    ASSERT_TRUE(DeltaTarget(name));
+    EXPECT_EQ(*DeltaTarget(name), to);
+
+    const std::string fromHex = DigestHex(from);
+    const std::string toHex = DigestHex(to);
+    for (const std::string& other : {
+             ObjectName(to, "Client/a.zst"),                            // an archive's object
+             "Client/" + fromHex + "-" + toHex + ".zst",                 // not below the objects
+             "Objects/12/" + fromHex + "-" + toHex + ".zst",             // folder of the other side
+             "Objects/cd/" + fromHex + "-" + toHex + ".zip",             // another ending
+             "Objects/cd/" + fromHex + "+" + toHex + ".zst",             // no dash between
+             "Objects/cd/" + fromHex.substr(1) + "-" + toHex + ".zst",   // one digit short
+             "Objects/cd/" + std::string(64, 'g') + "-" + toHex + ".zst" // no hex
+         })
+        EXPECT_FALSE(DeltaTarget(other)) << other;
+}
+
 } // namespace
