@@ -5,6 +5,9 @@
 #include "common/delta/ZstdContexts.h"
 
 namespace {
+// The hash table of the publisher's level for large inputs; larger prefixes raise it.
+constexpr int kDefaultHashLog = 22;
+
 bool Set(ZSTD_CCtx* context, ZSTD_cParameter parameter, int value)
 {
     return !ZSTD_isError(ZSTD_CCtx_setParameter(context, parameter, value));
@@ -25,6 +28,14 @@ std::optional<std::vector<unsigned char>> MakeDelta(DeltaInput from, DeltaInput 
         !Set(cctx, ZSTD_c_windowLog, Delta::WindowLog(from.size, to.size)) ||
         !Set(cctx, ZSTD_c_enableLongDistanceMatching, 1) || !Set(cctx, ZSTD_c_checksumFlag, 1) ||
         !Set(cctx, ZSTD_c_contentSizeFlag, 1))
+        return std::nullopt;
+    // zstd's optimal parser (the high levels) finds little or nothing of a large prefix
+    // through match tables of their default size, long-distance matching or not: an
+    // 80 MiB pack with 64 KB changed came out at 35 MB, a 100 MB one as large as itself.
+    // A hash table that reaches over the whole old file (2^(hashLog + 3) bytes) mends it;
+    // 128 MB of it at the 256 MiB limit.
+    const int prefixLog = Delta::WindowLog(from.size, 0);
+    if (prefixLog - 3 > kDefaultHashLog && !Set(cctx, ZSTD_c_hashLog, prefixLog - 3))
         return std::nullopt;
     if (ZSTD_isError(ZSTD_CCtx_setPledgedSrcSize(cctx, to.size)) ||
         ZSTD_isError(ZSTD_CCtx_refPrefix(cctx, from.data, from.size)))

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstring>
 #include <random>
 #include <vector>
 
@@ -126,6 +127,25 @@ TEST(DeltaCodec, RefusesEveryDeltaThatDoesNotMakeTheListedFile)
         SCOPED_TRACE(c.name);
         EXPECT_EQ(Apply(c.from, c.delta, c.room, 4096).state, c.expected);
     }
+}
+
+// At the publisher's level zstd matches only what its tables index of the old file: a pack
+// larger than they reach by default must still find its start in the old one.
+TEST(DeltaCodec, FindsTheWholeOfALargeOldFileAtThePublishersLevel)
+{
+    constexpr std::size_t kSize = 80u << 20;
+    Bytes from(kSize);
+    std::mt19937_64 generator(9);
+    for (std::size_t at = 0; at < kSize; at += 8) {
+        const std::uint64_t word = generator();
+        std::memcpy(from.data() + at, &word, 8);
+    }
+    Bytes to = from;
+    const Bytes record = Random(64 << 10, 10);
+    std::copy(record.begin(), record.end(), to.begin() + (1 << 20));
+    const Bytes delta = Make(from, to, kDeltaLevel);
+    EXPECT_LE(delta.size(), to.size() / 100);
+    EXPECT_EQ(Apply(from, delta, to.size(), 1 << 20).out, to);
 }
 
 TEST(DeltaCodec, MakesNoDeltaForFilesAboveTheLimit)
