@@ -110,6 +110,8 @@ ApplyPass::Outcome ApplyPass::Run(UpdateFileList& files, std::uint32_t totalByte
         // replaces it, or removes it when the server answers with nothing, so that it is
         // never unpacked in place of the one asked for.
         const ManifestRecord* published = tree.HoldsManifest() ? tree.Find(fileName) : nullptr;
+        // A delta from what the player holds, when the manifest lists one and it makes the
+        // listed file; the archive otherwise (DeltaUpdate).
         if (published) {
             const CUpdateEntry entry = **current;
             const DeltaUpdate::Tried tried =
