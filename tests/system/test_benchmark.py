@@ -14,7 +14,7 @@ import pytest
 
 import kvl
 
-FIGURES = ("download vs", "scan cost", "unpack vs", "full comparison vs", "pass vs bare 1024-byte reads",
+FIGURES = ("download vs", "scan cost", "unpack vs", "full comparison vs", "pass vs bare 1024-byte reads", "delta apply vs",
            "pass vs bare 64 KB reads", "pass vs curl + unzip", "pass without hashing", "publish vs")
 
 
