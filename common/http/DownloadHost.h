@@ -5,6 +5,8 @@
 
 #include <cstdint>
 
+class SignalWait;
+
 class DownloadHost {
 public:
     // After every read of a download that shows progress, also after one of 0 bytes:
@@ -15,6 +17,10 @@ public:
     // every later call; the download then ends at once. The host has then given up its
     // own work too (the launcher's list of files to fetch).
     virtual bool KeepGoing() = 0;
+    // How the download waits for the server between two questions: null (the default)
+    // blocks the thread for that while; a host that runs several downloads on one thread
+    // gives its own, which lets the others go on meanwhile.
+    virtual SignalWait* SharedWait() noexcept { return nullptr; }
 
 protected:
     ~DownloadHost() = default;

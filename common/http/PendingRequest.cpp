@@ -4,6 +4,7 @@
 #include <new>
 
 #include "common/http/DownloadHost.h"
+#include "common/http/SignalWait.h"
 #include "framework/system/AnsweringWait.h"
 
 namespace {
@@ -81,7 +82,12 @@ PendingRequest::Outcome PendingRequest::Await(DWORD timeoutMs, DownloadHost* hos
             // Woken by every message that arrived instead (the window system's own among
             // them), a request's wait would return again and again under Wine, each return
             // as dear as a look at the queue.
-            woke = ::WaitForSingleObject(completed, left < kHostAskIntervalMs ? left : kHostAskIntervalMs);
+            const DWORD slice = left < kHostAskIntervalMs ? left : kHostAskIntervalMs;
+            SignalWait* const shared = host->SharedWait();
+            if (shared)
+                woke = shared->WaitFor(completed, slice) == SignalWait::Woke::signalled ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+            else
+                woke = ::WaitForSingleObject(completed, slice);
             if (woke == WAIT_TIMEOUT) {
                 if (!host->KeepGoing())
                     return Outcome::quitting;
