@@ -16,3 +16,8 @@ foreach(key IN LISTS KVL_PUBLISHER_KEYS)
     message(FATAL_ERROR "KVL_PUBLISHER_KEYS: \"${key}\" is no P-256 public key (hex of its DER SubjectPublicKeyInfo)")
   endif()
 endforeach()
+set(KVL_DOWNLOADS_IN_FLIGHT 4 CACHE STRING
+    "Archives the launcher's download-and-apply pass keeps in flight at once (1 to 16; 1: one at a time)")
+if(NOT KVL_DOWNLOADS_IN_FLIGHT MATCHES "^[0-9]+$" OR KVL_DOWNLOADS_IN_FLIGHT LESS 1 OR KVL_DOWNLOADS_IN_FLIGHT GREATER 16)
+  message(FATAL_ERROR "KVL_DOWNLOADS_IN_FLIGHT: \"${KVL_DOWNLOADS_IN_FLIGHT}\" is no number from 1 to 16")
+endif()

@@ -136,6 +136,13 @@ PublishedFetch::Delivered PublishedFetch::FetchObject(const std::string& name, c
                                                       std::uint32_t expectedSize, ResumeJournal* journal,
                                                       CHTTPDown::Target target)
 {
+    return FetchObject(m_download, name, localPath, expectedSize, journal, target);
+}
+
+PublishedFetch::Delivered PublishedFetch::FetchObject(CHTTPDown& down, const std::string& name,
+                                                      const std::string& localPath, std::uint32_t expectedSize,
+                                                      ResumeJournal* journal, CHTTPDown::Target target)
+{
     const std::string object = m_published.ObjectOf(name);
     if (object.empty())
         return Delivered::mismatched;
@@ -145,8 +152,8 @@ PublishedFetch::Delivered PublishedFetch::FetchObject(const std::string& name, c
         const std::string asked = attempt == 0 ? address : OriginAddress(address);
         const CHTTPDown::Caches caches = attempt == 0 ? CHTTPDown::Caches::allowed : CHTTPDown::Caches::bypassed;
         const CHTTPDown::Result fetched =
-            journal ? m_download.Fetch(asked, localPath, expectedSize, true, *journal, caches)
-                    : m_download.Fetch(asked, localPath, expectedSize, false, target, caches);
+            journal ? down.Fetch(asked, localPath, expectedSize, true, *journal, caches)
+                    : down.Fetch(asked, localPath, expectedSize, false, target, caches);
         if (fetched == CHTTPDown::Result::quitting)
             return Delivered::quitting;
         const bool arrived = fetched == CHTTPDown::Result::stored;
@@ -157,7 +164,7 @@ PublishedFetch::Delivered PublishedFetch::FetchObject(const std::string& name, c
             outcome = Delivered::mismatched;
         }
         else
-            outcome = m_download.LastStatus() == kNotFound ? Delivered::missing : Delivered::failed;
+            outcome = down.LastStatus() == kNotFound ? Delivered::missing : Delivered::failed;
         DeleteFileAnyway(localPath);
     }
     return outcome;

@@ -69,6 +69,10 @@ public:
     // resumable form), with progress; without, `target` without progress.
     Delivered FetchObject(const std::string& name, const std::string& localPath, std::uint32_t expectedSize,
                           ResumeJournal* journal, CHTTPDown::Target target = CHTTPDown::Target::replaced);
+    // The same with the downloader `down` (one of several in flight).
+    Delivered FetchObject(CHTTPDown& down, const std::string& name, const std::string& localPath,
+                          std::uint32_t expectedSize, ResumeJournal* journal,
+                          CHTTPDown::Target target = CHTTPDown::Target::replaced);
     // Tells the player why the tree's `name` could not be had, with what was `placed`
     // before.
     void TellUndelivered(Delivered delivered, const std::string& name, const char* failureMessage,
