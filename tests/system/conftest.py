@@ -124,8 +124,17 @@ def driver_env():
 
 
 @pytest.fixture
-def driver(wine, request, tmp_path, driver_env):
-    with kvl.Driver(wine, log_path=tmp_path / "driver-stderr.log", env=driver_env) as d:
+def in_flight():
+    """How many archives the launcher's pass keeps in flight; None: the build's count. A
+    module whose promises must hold one at a time as well overrides this fixture with
+    `kvl.in_flight_counts`."""
+    return None
+
+
+@pytest.fixture
+def driver(wine, request, tmp_path, driver_env, in_flight):
+    env = {**driver_env, **({"KVL_DOWNLOADS_IN_FLIGHT": str(in_flight)} if in_flight else {})}
+    with kvl.Driver(wine, log_path=tmp_path / "driver-stderr.log", env=env) as d:
         yield d
         report = getattr(request.node, "report_call", None)
         if report is not None and report.failed:

@@ -812,3 +812,25 @@ def require(path: Path, what: str) -> Path:
 
 def have_wine() -> bool:
     return shutil.which("wine") is not None and shutil.which("wineserver") is not None
+
+
+# The counts of archives in flight under which the pass's promises are tested: one at a
+# time, and the build's own (a count above the build's is not taken).
+IN_FLIGHT_COUNTS = [1, 4]
+
+
+def in_flight_counts():
+    """A fixture for a test module that runs every test with each of IN_FLIGHT_COUNTS."""
+    import pytest
+    @pytest.fixture(params=IN_FLIGHT_COUNTS, ids=[f"{n} in flight" for n in IN_FLIGHT_COUNTS])
+    def in_flight(request):
+        return request.param
+    return in_flight
+
+
+def one_at_a_time(test):
+    """Runs `test` with one archive in flight: for a test whose outcome is bound to the
+    order of the pass's downloads (which files were applied before it ended), which
+    several in flight leave open."""
+    import pytest
+    return pytest.mark.parametrize("in_flight", [1])(test)

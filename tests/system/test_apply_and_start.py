@@ -207,8 +207,10 @@ def edge_cases(outside: Path) -> list[Case]:
     return [
         Case("a path of 55 characters is shown whole", PATH_55, None, {}, {PATH_55: TRICKLED},
              route={"drip": (256, 0.04)}, published=TRICKLED),
+        # Slower than the first, so that it is still in flight, the oldest, once the first
+        # has been unpacked, when several archives arrive at once.
         Case("a path of 60 characters is shown by its last 55", PATH_60, None, {}, {PATH_60: TRICKLED},
-             route={"drip": (256, 0.04)}, published=TRICKLED),
+             route={"drip": (256, 0.08)}, published=TRICKLED),
         Case("only the first of two entries is written", "edge\\two.txt",
              [("two.txt", NEW), ("second.txt", b"second entry")], {"edge\\two.txt": OLD},
              {"edge\\two.txt": NEW, "edge\\second.txt": None}),
@@ -372,7 +374,8 @@ def five_files(tmp_path) -> tuple[patchtree.PatchTree, list[patchtree.Listed]]:
     return tree, items
 
 
-def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir, tmp_path, patch_faults):
+@pytest.mark.parametrize("in_flight", kvl.IN_FLIGHT_COUNTS, ids=[f"{n} in flight" for n in kvl.IN_FLIGHT_COUNTS])
+def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir, tmp_path, patch_faults, in_flight):
     tree, items = five_files(tmp_path)
     kvl.serve_tree(patch_faults, tree.root)
     # The third archive's body breaks off halfway.
@@ -385,10 +388,16 @@ def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir
     assert [b.text for b in driver.wait_boxes(1, timeout=60)] == [NO_DOWNLOAD]
     kvl.wait_until(lambda: all(b.answer for b in driver.boxes()), 10, "the box to be answered")
 
-    assert [content(game_dir, item.local_path) for item in items] == [
-        items[0].data, items[1].data, OLD, OLD, OLD]
-    asked = [r.target for r in patch_faults.requests]
-    assert archive_target(items[3]) not in asked and archive_target(items[4]) not in asked
+    contents = [content(game_dir, item.local_path) for item in items]
+    if in_flight == 1:
+        assert contents == [items[0].data, items[1].data, OLD, OLD, OLD]
+        asked = [r.target for r in patch_faults.requests]
+        assert archive_target(items[3]) not in asked and archive_target(items[4]) not in asked
+    else:
+        # Which of the others were put in place before the pass stopped is the order's
+        # of the downloads; each file is whole, as it was or as published.
+        assert contents[2] == OLD
+        assert all(data in (OLD, item.data) for data, item in zip(contents, items)), contents
     assert_old_version_applied(game_dir)
     # No finishing step ran: the fetched information stays for the next start to replace,
     # the status line says what the player can do, and the game cannot be started.
@@ -401,6 +410,7 @@ def test_a_failed_download_on_the_third_of_five_files(driver, launcher, game_dir
     assert working_files(game_dir.path) == []
 
 
+@kvl.one_at_a_time
 def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(driver, launcher, game_dir, tmp_path,
                                                                            patch_faults):
     tree = patchtree.PatchTree(tmp_path / "server")
@@ -428,6 +438,7 @@ def test_a_crc_mismatch_changes_no_game_file_and_the_box_names_the_archive(drive
     assert driver.alive()
 
 
+@kvl.one_at_a_time
 def test_a_quit_during_a_download_applies_nothing_more(driver, launcher, game_dir, tmp_path, patch_faults):
     tree, items = five_files(tmp_path)
     kvl.serve_tree(patch_faults, tree.root)

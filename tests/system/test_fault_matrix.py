@@ -16,6 +16,8 @@ from test_apply_and_start import (COMPLETE, INCOMPLETE, INFO, NO_DOWNLOAD, NOT_R
 
 import patchtree
 
+in_flight = kvl.in_flight_counts()
+
 # The stall time-out of the component tests: a stall row waits it out once or twice.
 STALL_MS = 1500
 OLD = b"the installed content\r\n"

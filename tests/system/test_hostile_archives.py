@@ -15,6 +15,8 @@ from test_apply_and_start import (INCOMPLETE, PUBLISHED, assert_old_version_appl
 
 import patchtree
 
+in_flight = kvl.in_flight_counts()
+
 OLD = b"the installed content\r\n"
 NEW = b"the published content\r\n" * 30
 

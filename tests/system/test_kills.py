@@ -23,6 +23,8 @@ from test_bootstrap import (DECODER, INFO, LAUNCHER, SET, SKIN, P15, P20, check_
 
 import patchtree
 
+in_flight = kvl.in_flight_counts()
+
 KILLS = int(os.environ.get("KVL_KILL_COUNT", "6"))
 FILES = int(os.environ.get("KVL_KILL_FILES", "200"))
 COMPLETE = "Download Complete!"

@@ -267,6 +267,7 @@ TAMPERINGS = [
 ]
 
 
+@kvl.one_at_a_time
 @pytest.mark.parametrize("tampering", TAMPERINGS, ids=[t.name for t in TAMPERINGS])
 def test_a_changed_tree_changes_nothing_and_the_good_tree_mends_it(driver, registry, trees, installed_v1,
                                                                  patch_nginx, tmp_path, tampering):
@@ -298,6 +299,7 @@ PLACED_ARE_PUBLISHERS = "It was not used. The game files already updated are the
 
 # Version 2's pass fetches quest1, quest6 and readme.txt in this order: a refused first
 # archive leaves the game as it was, a refused last one comes after two files in place.
+@kvl.one_at_a_time
 @pytest.mark.parametrize("archive, placed, told", [
     (CHANGED_IN_2, [], NOTHING_CHANGED),
     (LAST_IN_2, ["data/script/quest1.txt", "data/script/quest6.txt"], PLACED_ARE_PUBLISHERS),

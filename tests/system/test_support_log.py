@@ -15,6 +15,7 @@ OLD = b"the installed content\r\n"
 NEW = b"the published content\r\n" * 40
 
 
+@kvl.one_at_a_time
 def test_a_run_logs_its_requests_and_boxes_and_keeps_five_earlier_logs(driver, launcher, game_dir, tmp_path,
                                                                        patch_faults):
     tree = patchtree.PatchTree(tmp_path / "server")

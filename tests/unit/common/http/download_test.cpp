@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 
 #include "common/http/DownloadHost.h"
+#include "common/http/DownloadLanes.h"
 #include "common/http/PendingRequest.h"
 #include "common/http/ResumeJournal.h"
 #include "framework/system/StagedFile.h"
@@ -756,3 +757,121 @@ TEST_F(DownloadTest, ACutBodyWithoutAVersionIsNotKept)
 }
 }
 
+
+// --- several downloads at once --------------------------------------------------------
+
+// The lanes' ends, results and progress as the caller takes them.
+struct LaneRecord {
+    std::vector<std::size_t> ended;
+    std::map<std::size_t, CHTTPDown::Result> results;
+    std::map<std::size_t, std::vector<std::uint64_t>> arrived;
+};
+
+DownloadLanes::Progress RecordProgress(LaneRecord& record)
+{
+    return [&record](std::size_t key, std::uint64_t bytes, std::uint32_t) { record.arrived[key].push_back(bytes); };
+}
+
+// Takes every end until the lanes have nothing more in flight.
+void TakeEnds(DownloadLanes& lanes, LaneRecord& record)
+{
+    while (const std::optional<std::size_t> key = lanes.NextEnded())
+        record.ended.push_back(*key);
+}
+
+// A download waiting on a silent server holds up none of the others: they end first, each
+// with its body whole, and the silent one still ends at its own stall time-out.
+TEST_F(DownloadTest, LanesEndEachDownloadOnItsOwnWhileAnotherStalls)
+{
+    const std::vector<const char*> routes = {"/stall-head.dat", "/drip.dat", "/ok.dat", "/large.dat"};
+    RecordingHost host;
+    LaneRecord record;
+    DownloadLanes lanes(routes.size(), host, Recorder(), RecordProgress(record));
+    for (std::size_t key = 0; key < routes.size(); ++key) {
+        const std::string path = m_target + std::to_string(key);
+        ASSERT_TRUE(lanes.Start(key, [&record, key, path, route = routes[key]](CHTTPDown& down) {
+            record.results[key] = down.Fetch(Fault(route), path, 1, true, CHTTPDown::Target::working);
+        }));
+    }
+    EXPECT_TRUE(lanes.Full());
+    TakeEnds(lanes, record);
+
+    ASSERT_EQ(record.ended.size(), routes.size());
+    EXPECT_EQ(record.ended.back(), 0u) << "the stalled download ended last";
+    EXPECT_EQ(record.results[0], CHTTPDown::Result::failed);
+    for (std::size_t key = 1; key < routes.size(); ++key) {
+        SCOPED_TRACE(routes[key]);
+        EXPECT_EQ(record.results[key], CHTTPDown::Result::stored);
+        EXPECT_EQ(ReadWhole(m_target + std::to_string(key)), ServedBody(routes[key]));
+        ASSERT_FALSE(record.arrived[key].empty());
+        EXPECT_TRUE(std::is_sorted(record.arrived[key].begin(), record.arrived[key].end()));
+        EXPECT_EQ(record.arrived[key].back(), ServedBody(routes[key]).size());
+    }
+    // The window was served all the while the silent server was waited for.
+    EXPECT_GT(host.pumps, static_cast<int>(StallTimeoutMs() / 200));
+    EXPECT_FALSE(lanes.Stopping());
+}
+
+// A quit while downloads are in flight ends every one of them where it stands: a part that
+// can be continued stays with its note, and nothing more is taken.
+TEST_F(DownloadTest, AQuitEndsEveryLaneAndKeepsTheContinuablePart)
+{
+    RecordingHost host;
+    MemoryJournal journal;
+    LaneRecord record;
+    // The player quits once part of the archive has arrived.
+    const auto progress = [&](std::size_t key, std::uint64_t bytes, std::uint32_t) {
+        record.arrived[key].push_back(bytes);
+        if (key == 0 && bytes > 0 && host.quitAtPump == 0)
+            host.quitAtPump = host.pumps + 1;
+    };
+    DownloadLanes lanes(2, host, Recorder(), progress);
+    const std::string kept = m_target + "0";
+    ASSERT_TRUE(lanes.Start(0, [&](CHTTPDown& down) {
+        record.results[0] = down.Fetch(Fault("/resume/drip.dat"), kept, kResumeBody, true, journal);
+    }));
+    ASSERT_TRUE(lanes.Start(1, [&](CHTTPDown& down) {
+        record.results[1] = down.Fetch(Fault("/stall-head.dat"), m_target + "1", 1, true, CHTTPDown::Target::working);
+    }));
+    TakeEnds(lanes, record);
+
+    EXPECT_TRUE(lanes.Stopping());
+    EXPECT_TRUE(record.ended.empty()) << "a quit takes no end";
+    EXPECT_EQ(host.pumps, host.quitAtPump) << "the host is not asked again once it said to quit";
+    EXPECT_EQ(record.results[0], CHTTPDown::Result::quitting);
+    EXPECT_EQ(record.results[1], CHTTPDown::Result::quitting);
+    ASSERT_EQ(journal.notes.count(kept), 1u);
+    const std::string part = ReadWhole(kept).value_or("");
+    EXPECT_GT(part.size(), 0u);
+    EXPECT_EQ(part, ServedBody("/resume/drip.dat").substr(0, part.size()));
+    EXPECT_FALSE(Exists(m_target + "1"));
+    EXPECT_FALSE(lanes.Start(2, [](CHTTPDown&) {})) << "stopped lanes take nothing more";
+}
+
+// What a download's work throws reaches the caller when its end is taken; the other
+// downloads are stopped when the lanes go, and a download that never began sends nothing.
+TEST_F(DownloadTest, AnErrorOfOneLaneReachesTheCallerAndTheOthersStop)
+{
+    RecordingHost host;
+    LaneRecord record;
+    const std::size_t before = LoggedRequests("/ok.dat").size();
+    {
+        DownloadLanes lanes(3, host, Recorder(), RecordProgress(record));
+        ASSERT_TRUE(lanes.Start(0, [&](CHTTPDown& down) {
+            record.results[0] = down.Fetch(Fault("/stall-head.dat"), m_target + "0", 1, true, CHTTPDown::Target::working);
+        }));
+        ASSERT_TRUE(lanes.Start(1, [](CHTTPDown&) { throw CFileException(CFileException::diskFull, ERROR_DISK_FULL, "lane.dat"); }));
+        try {
+            lanes.NextEnded();
+            ADD_FAILURE() << "the lane's error was not thrown";
+        } catch (const CFileException& error) {
+            EXPECT_EQ(error.m_cause, CFileException::diskFull);
+        }
+        ASSERT_TRUE(lanes.Start(2, [&](CHTTPDown& down) {
+            record.results[2] = down.Fetch(Fault("/ok.dat"), m_target + "2", 1, true, CHTTPDown::Target::working);
+        }));
+    }
+    EXPECT_EQ(record.results[0], CHTTPDown::Result::quitting);
+    EXPECT_EQ(record.results.count(2), 0u);
+    EXPECT_EQ(LoggedRequests("/ok.dat").size(), before);
+}
