@@ -3,11 +3,13 @@ proxy (tools/servers/delay_proxy.py) between the programs and nginx, so that eve
 pays a round trip, optionally with a bandwidth cap (tbf on the loopback device; the bench
 runs in a network namespace of its own). tools/bench --only line.
 
-Rows, side by side in one run at each round-trip time: the launcher with one archive in
-flight, against a bare serial WinINet loop (bare_pass, 64 KB reads, one kept connection),
-curl fetching every archive on one kept connection, curl with 4 transfers in parallel,
-and the floor (bytes over the bandwidth, plus one round trip per file over the transfers
-in flight). curl only fetches; the launcher and bare_pass also unpack.
+Rows, side by side in one run at each round-trip time: the launcher with 4 archives in
+flight against the same launcher with one (KVL_DOWNLOADS_IN_FLIGHT=1), against a bare
+serial WinINet loop (bare_pass, 64 KB reads, one kept connection), curl fetching every
+archive on one kept connection, curl with 4 transfers in parallel, and the floor (bytes
+over the bandwidth, plus one round trip per file over the transfers in flight); and the
+launcher with one in flight against the serial references. curl only fetches; the
+launcher and bare_pass also unpack.
 
 And the figure of a continued archive (--only resume): one archive of 200 MB whose first
 answer is reset at 90 %, served by the fault server; the launcher's pass against the same
@@ -27,7 +29,7 @@ from fault_server import FaultServer
 from nginx import Nginx, free_port
 from patchtree import BASE, PatchTree, archive, dos_stamp
 from . import gametree
-from .figures import COMPLETE, Bench, Row, _check_copies
+from .figures import COMPLETE, READY, Bench, Row, _check_copies
 from .rig import install_launcher, kvl
 
 IN_FLIGHT = 4
@@ -61,22 +63,43 @@ def _curl(tree, host: str, folder: Path, parallel: int) -> float:
     return time.monotonic() - start
 
 
+def line_startup(bench: Bench, rtt_ms: float) -> float:
+    """The launcher's start-up over the line: from its start to ready on an empty published
+    list behind the same proxy, the fastest of two rounds. Its information files pay their
+    round trips there too, one after another, before any archive is asked for; the pass's
+    figure leaves them out, as the loopback figures leave out the start-up on loopback."""
+    root = bench.folder("tree-line-empty")
+    PatchTree(root).publish(version=gametree.VERSION)
+    best = float("inf")
+    with Nginx(root, port=free_port(), workdir=bench.folder("nginx-line-empty")) as web, \
+            DelayProxy(kvl.patch_port(), web.port, rtt_ms / 1000):
+        for _ in range(2):
+            game = bench.folder("game-line-empty")
+            install_launcher(game)
+            best = min(best, bench.rig.run(game, (READY,)).seconds)
+    return best
+
+
 def line_pass(bench: Bench, n: int, rtt_ms: float, mbit: float | None = None) -> list[Row]:
     root = bench.folder(f"tree-line-{n}")
     tree = gametree.game_tree(root, n)
     manifest = gametree.pass_manifest(bench.work / f"line-{n}.txt", tree)
     size = sum(len(i.zip_bytes) for i in tree.files)
     bare = bench.program("tools/bench/bare/bare_pass.exe")
-    startup = bench.startup()
     if mbit:
         cap_bandwidth(mbit)
     try:
+        startup = line_startup(bench, rtt_ms)
         with Nginx(root, port=free_port(), workdir=bench.folder("nginx-line")) as web, \
                 DelayProxy(kvl.patch_port(), web.port, rtt_ms / 1000) as line:
-            game = bench.folder("game-line")
-            install_launcher(game)
-            launcher = max(bench.rig.run(game, (COMPLETE,)).seconds - startup, 1e-3)
-            _check_copies(tree, game, "the launcher")
+            launcher = {}
+            for count in (1, IN_FLIGHT):
+                bench.rig.use_env({"KVL_DOWNLOADS_IN_FLIGHT": str(count)})
+                game = bench.folder(f"game-line-{count}")
+                install_launcher(game)
+                launcher[count] = max(bench.rig.run(game, (COMPLETE,)).seconds - startup, 1e-3)
+                _check_copies(tree, game, "the launcher")
+            bench.rig.use_env({})
             bare_game = bench.folder("game-line-bare")
             printed = bench.wine(bare, [line.host, f"{BASE}/", kvl.winpath(manifest), "65536"], bare_game)
             bare_s = float(printed["seconds"])
@@ -89,15 +112,20 @@ def line_pass(bench: Bench, n: int, rtt_ms: float, mbit: float | None = None) ->
     floor_1 = wire + n * rtt_ms / 1000
     floor_4 = wire + n * rtt_ms / 1000 / IN_FLIGHT
     line_text = f"{rtt_ms:.0f} ms" + (f", {mbit:g} Mbit/s" if mbit else "")
-    note = f"{line_text}; {size / 1e6:.0f} MB"
-    label = f"pass over {line_text}, 1 in flight"
+    note = f"{line_text}; {size / 1e6:.0f} MB; start-up over the line ({startup:.2f} s) taken off"
+    serial = launcher[1]
+    parallel = launcher[IN_FLIGHT]
+    label = f"pass over {line_text}"
+    many = f"{label}, {IN_FLIGHT} in flight"
+    one = f"{label}, 1 in flight"
     return [
-        Row(f"{label} vs bare serial WinINet", n, launcher, bare_s, bare_s / launcher, note),
-        Row(f"{label} vs curl serial", n, launcher, curl_1, curl_1 / launcher, note + ", curl only fetches"),
-        Row(f"{label} vs curl {IN_FLIGHT} in parallel", n, launcher, curl_4, curl_4 / launcher,
-            note + ", curl only fetches"),
-        Row(f"{label} vs floor, 1 in flight", n, launcher, floor_1, floor_1 / launcher, note),
-        Row(f"{label} vs floor, {IN_FLIGHT} in flight", n, launcher, floor_4, floor_4 / launcher, note),
+        Row(f"{many} vs 1 in flight", n, parallel, serial, serial / parallel, note + ", target at least 4"),
+        Row(f"{many} vs curl {IN_FLIGHT} in parallel", n, parallel, curl_4, curl_4 / parallel,
+            note + ", curl only fetches; target at least 0.77"),
+        Row(f"{many} vs floor, {IN_FLIGHT} in flight", n, parallel, floor_4, floor_4 / parallel, note),
+        Row(f"{one} vs bare serial WinINet", n, serial, bare_s, bare_s / serial, note),
+        Row(f"{one} vs curl serial", n, serial, curl_1, curl_1 / serial, note + ", curl only fetches"),
+        Row(f"{one} vs floor, 1 in flight", n, serial, floor_1, floor_1 / serial, note),
     ]
 
 

@@ -80,7 +80,17 @@ class LauncherRig:
     def __enter__(self) -> "LauncherRig":
         self.wine.open()
         self.driver = kvl.Driver(self.wine)
+        self._env: dict[str, str] = {}
         return self
+
+    def use_env(self, env: dict[str, str]) -> None:
+        """The launchers started from here on see `env` (the driver passes its own on):
+        a new driver when it differs from the one in use."""
+        if env == self._env:
+            return
+        self.driver.close()
+        self.driver = kvl.Driver(self.wine, env=env)
+        self._env = dict(env)
 
     def __exit__(self, *exc) -> None:
         if self.driver is not None:
