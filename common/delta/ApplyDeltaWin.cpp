@@ -34,8 +34,13 @@ public:
     ResultFile(const ResultFile&) = delete;
     ResultFile& operator=(const ResultFile&) = delete;
 
-    // Creates it with room for `size` bytes, mapped for writing when there are any.
-    DeltaOutcome Create(std::uint64_t size)
+    // Creates it with room for `size` bytes, mapped for writing when there are any. The
+    // room is written out (zeros, in large pieces) before it is mapped: the disk then holds
+    // the whole file before the decoder writes a byte, so a full disk is told here rather
+    // than as a fault in the middle of a mapped write, and the decoder's writes land on
+    // pages the file already has (into a hole, each page costs the file system an
+    // allocation: about five times the time of the whole decode under Wine).
+    DeltaOutcome Create(std::uint64_t size, const std::function<bool()>& keepGoing)
     {
         constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE;
         m_file.Reset(::CreateFileA(m_path.c_str(), kAccess, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
@@ -49,10 +54,16 @@ public:
             return DeltaOutcome::fileError;
         if (size == 0)
             return DeltaOutcome::written;
-        LARGE_INTEGER end;
-        end.QuadPart = static_cast<LONGLONG>(size);
-        if (!::SetFilePointerEx(m_file.Get(), end, nullptr, FILE_BEGIN) || !::SetEndOfFile(m_file.Get()))
-            return DeltaOutcome::noRoom;
+        const std::vector<unsigned char> zeros(kPiece);
+        for (std::uint64_t at = 0; at < size;) {
+            const auto n = static_cast<DWORD>(std::min<std::uint64_t>(kPiece, size - at));
+            DWORD wrote = 0;
+            if (!::WriteFile(m_file.Get(), zeros.data(), n, &wrote, nullptr) || wrote != n)
+                return DeltaOutcome::noRoom;
+            at += n;
+            if (!keepGoing())
+                return DeltaOutcome::stopped;
+        }
         m_view = MapWholeFile(m_file.Get(), size, true);
         return m_view ? DeltaOutcome::written : DeltaOutcome::noRoom;
     }
@@ -103,13 +114,18 @@ private:
     bool m_placed = false;
 };
 
-// Feeds the whole delta file to `decoder`.
-DeltaOutcome Decode(const std::string& deltaPath, DeltaDecoder& decoder, const std::function<bool()>& keepGoing)
+// Feeds the whole delta file to `decoder` and hashes the new contents as they come out,
+// while they are still in the processor's caches; `written` when the frame made exactly
+// the room's bytes and they have the listed digest.
+DeltaOutcome Decode(const std::string& deltaPath, DeltaDecoder& decoder, const unsigned char* room,
+                    const Sha256Digest& expected, const std::function<bool()>& keepGoing)
 {
     const ScopedHandle delta(::CreateFileA(deltaPath.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
                                            FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!delta)
         return DeltaOutcome::fileError;
+    Sha256 hash;
+    std::size_t hashed = 0;
     std::vector<unsigned char> piece(kPiece);
     for (;;) {
         DWORD got = 0;
@@ -121,22 +137,18 @@ DeltaOutcome Decode(const std::string& deltaPath, DeltaDecoder& decoder, const s
             return DeltaOutcome::unusable;
         if (!keepGoing())
             return DeltaOutcome::stopped;
+        // One piece of the delta can make many megabytes: they are hashed a piece at a time.
+        while (hashed < decoder.Written()) {
+            const std::size_t n = std::min<std::size_t>(kPiece, decoder.Written() - hashed);
+            hash.Add(room + hashed, n);
+            hashed += n;
+            if (!keepGoing())
+                return DeltaOutcome::stopped;
+        }
     }
     // A delta cut short ends before its frame does.
-    return decoder.Current() == DeltaDecoder::State::done ? DeltaOutcome::written : DeltaOutcome::unusable;
-}
-
-DeltaOutcome CheckDigest(const unsigned char* data, std::uint64_t size, const Sha256Digest& expected,
-                         const std::function<bool()>& keepGoing)
-{
-    Sha256 hash;
-    for (std::uint64_t at = 0; at < size;) {
-        const std::uint64_t n = std::min<std::uint64_t>(kPiece, size - at);
-        hash.Add(data + at, static_cast<std::size_t>(n));
-        at += n;
-        if (!keepGoing())
-            return DeltaOutcome::stopped;
-    }
+    if (decoder.Current() != DeltaDecoder::State::done)
+        return DeltaOutcome::unusable;
     const auto digest = hash.Finish();
     return digest && *digest == expected ? DeltaOutcome::written : DeltaOutcome::unusable;
 }
@@ -168,17 +180,14 @@ DeltaOutcome ApplyDelta(const std::string& deltaPath, const DeltaResult& result,
             if (!from)
                 return DeltaOutcome::noRoom;
         }
-        const DeltaOutcome created = staged.Create(result.size);
+        const DeltaOutcome created = staged.Create(result.size, keepGoing);
         if (created != DeltaOutcome::written)
             return created;
         DeltaDecoder decoder(static_cast<const unsigned char*>(from.Get()), static_cast<std::size_t>(fromSize),
                              staged.Room(), static_cast<std::size_t>(result.size));
-        const DeltaOutcome decoded = Decode(deltaPath, decoder, keepGoing);
+        const DeltaOutcome decoded = Decode(deltaPath, decoder, staged.Room(), result.digest, keepGoing);
         if (decoded != DeltaOutcome::written)
             return decoded;
-        const DeltaOutcome checked = CheckDigest(staged.Room(), result.size, result.digest, keepGoing);
-        if (checked != DeltaOutcome::written)
-            return checked;
     }
     // The old file must be closed before it is replaced.
     old.Reset();

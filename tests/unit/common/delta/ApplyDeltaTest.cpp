@@ -150,4 +150,24 @@ TEST_F(ApplyDeltaTest, AStopOrAHeldFileLeavesTheFileAsItWas)
     EXPECT_FALSE(Exists(m_target + PatchInfo::kDeltaResultEnding));
 }
 
+TEST_F(ApplyDeltaTest, AStopAtAnyPointLeavesTheFileAsItWas)
+{
+    // Every question the call asks is a point where the player may close the window:
+    // while the room is made, while the delta is decoded, while the result is hashed.
+    WriteWhole(m_target, kOld);
+    WriteWhole(m_delta, DeltaBytes(kOld, kNew));
+    int asked = 0;
+    const DeltaResult listed = Listed(kNew);
+    ASSERT_EQ(ApplyDelta(m_delta, listed, [&] { return ++asked > 0; }), DeltaOutcome::written);
+    ASSERT_GT(asked, 3);
+    for (int stopAt = 0; stopAt < asked; ++stopAt) {
+        SCOPED_TRACE(stopAt);
+        WriteWhole(m_target, kOld);
+        int n = 0;
+        EXPECT_EQ(ApplyDelta(m_delta, listed, [&] { return n++ < stopAt; }), DeltaOutcome::stopped);
+        EXPECT_EQ(ReadWhole(m_target), kOld);
+        EXPECT_FALSE(Exists(m_target + PatchInfo::kDeltaResultEnding));
+    }
+}
+
 } // namespace
