@@ -2,7 +2,9 @@
 launcher built with the test publisher key (build/stage-signed), current with a signed
 tree of N files of about 2 GB at N = 10,000, clicked to File Check, which holds every
 listed file against the manifest's SHA-256, against bare_hash, which reads and hashes the
-same files and nothing more, side by side in one run. Both read from the page cache: the
+same files with the launcher's SHA-256 and nothing more, side by side in one run; for
+context, bare_hash with CNG's SHA-256 alone (the launcher's hash on a processor without the
+SHA instructions). Both read from the page cache: the
 files were just written, and the machine holds them all.
 """
 from __future__ import annotations
@@ -87,7 +89,7 @@ def file_check(bench: Bench, n: int) -> list[Row]:
     manifest = gametree.write_manifest(bench.work / f"content-{n}.txt", paths)
     bare = bench.program("tools/bench/bare/bare_hash.exe")
 
-    launcher = reference = float("inf")
+    launcher = reference = platform = float("inf")
     with bench.serve(root):
         for _ in range(bench.rounds):
             os.sync()
@@ -98,9 +100,19 @@ def file_check(bench: Bench, n: int) -> list[Row]:
             launcher = min(launcher, run.seconds)
             bench.memory.append(("file check by content", n, run.peak_kb))
             printed = bench.wine(bare, [kvl.winpath(manifest)], game)
-            if int(printed["bytes"]) != total:
-                sys.exit(f"bench: bare_hash read {printed['bytes']} of {total} bytes")
+            on_cng = bench.wine(bare, [kvl.winpath(manifest), str(1 << 20), "platform"], game)
+            for figures in (printed, on_cng):
+                if int(figures["bytes"]) != total:
+                    sys.exit(f"bench: bare_hash read {figures['bytes']} of {total} bytes")
             reference = min(reference, float(printed["seconds"]))
-    note = (f"{total / 1e9:.2f} GB, from the page cache: {total / 1e6 / launcher:.0f} MB/s against "
-            f"{total / 1e6 / reference:.0f} MB/s")
-    return [Row("File Check by content vs bare read and hash", n, launcher, reference, reference / launcher, note)]
+            platform = min(platform, float(on_cng["seconds"]))
+            engine = printed["engine"]
+
+    def note(floor: float) -> str:
+        return (f"{total / 1e9:.2f} GB, from the page cache: {total / 1e6 / launcher:.0f} MB/s against "
+                f"{total / 1e6 / floor:.0f} MB/s")
+
+    return [Row("File Check by content vs bare read and hash", n, launcher, reference, reference / launcher,
+                f"{note(reference)}; the launcher's SHA-256 ({engine})"),
+            Row("File Check by content vs bare read and hash on CNG", n, launcher, platform, platform / launcher,
+                f"{note(platform)}; context: the platform's SHA-256")]

@@ -2,7 +2,8 @@
 the quick form) of which 1 % changed (a few records rewritten) between two versions the
 publisher wrote. The real launcher brings an installation of version 1 to version 2: the
 bytes it fetched for the file against the file's archive, its pass and its peak memory.
-Then the apply step alone (ApplyDelta in delta_bench) against a plain copy of the new file.
+Then the apply step alone (ApplyDelta in delta_bench) against a plain copy of the new file
+by the platform (CopyFile); for context, the same apply with CNG's SHA-256 alone.
 """
 from __future__ import annotations
 
@@ -85,9 +86,12 @@ def delta_figures(bench: Bench, megabytes: int) -> tuple[list[Row], str]:
     (work / "old.dat").write_bytes(old)
     printed = bench.wine(program, ["old.dat", kvl.winpath(delta), str(len(new)), to, str(max(2, bench.rounds))], work)
     apply_s, copy_s = float(printed["apply_seconds"]), float(printed["copy_seconds"])
+    platform_s = float(printed["apply_platform_seconds"])
     note = (f"{megabytes} MB, 1 % changed; goal: at most 2x a copy (ratio at least 0.5); the SHA-256 of the "
-            f"result alone takes {float(printed['hash_seconds']):.2f} s")
-    rows = [Row("delta apply vs plain copy of the file", 1, apply_s, copy_s, copy_s / apply_s, note)]
+            f"result alone takes {float(printed['hash_seconds']):.2f} s ({printed['engine']})")
+    rows = [Row("delta apply vs plain copy of the file", 1, apply_s, copy_s, copy_s / apply_s, note),
+            Row("delta apply on CNG's SHA-256 vs plain copy of the file", 1, platform_s, copy_s, copy_s / platform_s,
+                f"context: the hash alone takes {float(printed['hash_platform_seconds']):.2f} s on CNG")]
     text = (f"one {megabytes} MB file with 1 % changed: the launcher fetched {for_pack:,} bytes for it, "
             f"{100 * for_pack / archive:.2f} % of its {archive:,}-byte archive (goal at most 5 %); "
             f"its pass {max(run.seconds - startup, 1e-3):.2f} s (start-up off) at a peak of {run.peak_kb / 1024:.0f} MB; "

@@ -30,7 +30,7 @@ its reference in the same run (figures.py):
   filecheck   File Check by content on a current installation of N files of about
               2 GB at N = 10,000, by the key-built launcher with its window, from the
               click to ready, against bare_hash reading and hashing the same files with
-              the platform's SHA-256 (content.py)
+              the launcher's SHA-256, and with CNG's for context (content.py)
   publish     the publisher writing a new tree for a build of N files, against zip run
               once per file on the same folder (publishing.py)
   edges       the origin's requests and bytes per 1,000 new players through two nginx
