@@ -3,6 +3,7 @@
 // digests held to CNG's on random data of many lengths.
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdint>
 #include <string>
 #include <vector>
