@@ -19,6 +19,9 @@
 namespace {
 
 constexpr DWORD kPiece = 1u << 20;
+// A zstd block makes at most 128 KB from as few as 4 bytes (a run of one byte): 512 bytes
+// of delta make 16 MB at the very most.
+constexpr DWORD kFeedStep = 512;
 
 // The new contents beside the target: deleted on every way out but the move into place.
 class ResultFile {
@@ -126,6 +129,18 @@ DeltaOutcome Decode(const std::string& deltaPath, DeltaDecoder& decoder, const u
         return DeltaOutcome::fileError;
     Sha256 hash;
     std::size_t hashed = 0;
+    // What came out is hashed a piece at a time, the caller asked between pieces; `all`
+    // takes the last piece too, however short.
+    const auto hashOut = [&](bool all) {
+        while (decoder.Written() - hashed >= kPiece || (all && hashed < decoder.Written())) {
+            const std::size_t n = std::min<std::size_t>(kPiece, decoder.Written() - hashed);
+            hash.Add(room + hashed, n);
+            hashed += n;
+            if (!keepGoing())
+                return false;
+        }
+        return true;
+    };
     std::vector<unsigned char> piece(kPiece);
     for (;;) {
         DWORD got = 0;
@@ -133,22 +148,23 @@ DeltaOutcome Decode(const std::string& deltaPath, DeltaDecoder& decoder, const u
             return DeltaOutcome::fileError;
         if (got == 0)
             break;
-        if (decoder.Feed(piece.data(), got) == DeltaDecoder::State::damaged)
-            return DeltaOutcome::unusable;
-        if (!keepGoing())
-            return DeltaOutcome::stopped;
-        // One piece of the delta can make many megabytes: they are hashed a piece at a time.
-        while (hashed < decoder.Written()) {
-            const std::size_t n = std::min<std::size_t>(kPiece, decoder.Written() - hashed);
-            hash.Add(room + hashed, n);
-            hashed += n;
-            if (!keepGoing())
+        // A few bytes of delta can copy a whole block of the old file: the decoder is fed a
+        // little at a time, so that one call makes a few megabytes at most and the caller is
+        // asked again soon, however well the delta compresses.
+        for (DWORD at = 0; at < got; at += kFeedStep) {
+            if (decoder.Feed(piece.data() + at, std::min<DWORD>(kFeedStep, got - at)) == DeltaDecoder::State::damaged)
+                return DeltaOutcome::unusable;
+            if (!hashOut(false))
                 return DeltaOutcome::stopped;
         }
+        if (!keepGoing())
+            return DeltaOutcome::stopped;
     }
     // A delta cut short ends before its frame does.
     if (decoder.Current() != DeltaDecoder::State::done)
         return DeltaOutcome::unusable;
+    if (!hashOut(true))
+        return DeltaOutcome::stopped;
     const auto digest = hash.Finish();
     return digest && *digest == expected ? DeltaOutcome::written : DeltaOutcome::unusable;
 }

@@ -19,6 +19,9 @@ DeltaDecoder::DeltaDecoder(const unsigned char* from, std::size_t fromSize, unsi
 
 DeltaDecoder::State DeltaDecoder::Feed(const unsigned char* data, std::size_t size)
 {
+    // One frame is the whole delta: bytes after it are not what the publisher made.
+    if (m_state == State::done && size > 0)
+        return m_state = State::damaged;
     if (m_state != State::more)
         return m_state;
     ZSTD_inBuffer in{data, size, 0};

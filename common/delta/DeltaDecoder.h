@@ -22,7 +22,8 @@ public:
     // the decoder.
     DeltaDecoder(const unsigned char* from, std::size_t fromSize, unsigned char* room, std::size_t roomSize);
 
-    // Feeds the next `size` bytes of the delta. Once done or damaged, the state stays.
+    // Feeds the next `size` bytes of the delta. Once damaged, the state stays; bytes fed
+    // after the frame has ended make it damaged.
     State Feed(const unsigned char* data, std::size_t size);
     State Current() const noexcept { return m_state; }
     // How many bytes of the new file are written so far.

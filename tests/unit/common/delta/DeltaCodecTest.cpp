@@ -113,10 +113,13 @@ TEST(DeltaCodec, RefusesEveryDeltaThatDoesNotMakeTheListedFile)
         const Bytes& delta;
         std::size_t room;
         DeltaDecoder::State expected;
+        std::size_t piece = 4096;
     };
     const Case cases[] = {
         {"a byte flipped", kBase, flipped, to.size(), DeltaDecoder::State::damaged},
         {"bytes after the frame", kBase, trailing, to.size(), DeltaDecoder::State::damaged},
+        {"bytes after the frame, fed after it ended", kBase, trailing, to.size(), DeltaDecoder::State::damaged,
+         delta.size()},
         {"cut short", kBase, cut, to.size(), DeltaDecoder::State::more},
         {"another old file", otherOld, delta, to.size(), DeltaDecoder::State::damaged},
         {"listed smaller", kBase, delta, to.size() - 1, DeltaDecoder::State::damaged},
@@ -125,7 +128,7 @@ TEST(DeltaCodec, RefusesEveryDeltaThatDoesNotMakeTheListedFile)
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
-        EXPECT_EQ(Apply(c.from, c.delta, c.room, 4096).state, c.expected);
+        EXPECT_EQ(Apply(c.from, c.delta, c.room, c.piece).state, c.expected);
     }
 }
 
