@@ -131,10 +131,34 @@ PendingRequest::Outcome PendingRequest::AwaitData(HINTERNET request, DWORD timeo
 
 PendingRequest::Outcome PendingRequest::Read(HINTERNET request, DWORD timeoutMs, DownloadHost* host)
 {
-    const Outcome ready = AwaitData(request, timeoutMs, host);
     m_record = {};
     m_record.dwStructSize = sizeof m_record;
     m_record.lpvBuffer = m_buffer;
+    for (;;) {
+        // First what is at hand, as much as the buffer takes, without waiting: on a fast
+        // line that is nearly every read, one call each. The query of what has arrived
+        // answers from WinINet's own small buffer, so reads sized by it take a few
+        // kilobytes at a time however much the connection holds.
+        m_record.dwBufferLength = kReadSize;
+        if (::InternetReadFileExA(request, &m_record, IRF_NO_WAIT, reinterpret_cast<DWORD_PTR>(this))) {
+            if (m_record.dwBufferLength > 0)
+                return Outcome::done;
+            break;
+        }
+        if (::GetLastError() != ERROR_IO_PENDING)
+            return Outcome::failed;
+        // Nothing was at hand: the call waits for the line, and its completion only says
+        // that more has arrived or the body ended; it leaves nothing in the buffer, and
+        // the count it leaves is not a read's. The next call takes what arrived.
+        m_record.dwBufferLength = 0;
+        const Outcome waited = Await(timeoutMs, host);
+        if (waited != Outcome::done)
+            return waited;
+    }
+    // Nothing at hand and no wait: the body has ended, or the platform does not wait in
+    // this form. The query tells which, and waits for the first byte only.
+    m_record.dwBufferLength = 0;
+    const Outcome ready = AwaitData(request, timeoutMs, host);
     if (ready != Outcome::done || m_available == 0)
         return ready;
     // Exactly what is at hand: an asynchronous read waits until its whole buffer is
