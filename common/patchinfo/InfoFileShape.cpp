@@ -21,8 +21,33 @@ public:
 
     void Feed(const char* data, std::size_t size)
     {
-        for (std::size_t i = 0; i < size; ++i)
-            Take(data[i]);
+        // Runs of ordinary bytes go into the piece whole: an update list is megabytes of
+        // them, and only CR and NUL need a look of their own.
+        std::size_t at = 0;
+        while (at < size) {
+            if (m_pendingCr || data[at] == '\r' || data[at] == '\0') {
+                Take(data[at++]);
+                continue;
+            }
+            const std::size_t room = kPieceLimit - m_piece.size();
+            const std::size_t limit = size - at < room ? size - at : room;
+            std::size_t run = 0;
+            bool lineEnd = false;
+            while (run < limit) {
+                const char c = data[at + run];
+                if (c == '\r' || c == '\0')
+                    break;
+                ++run;
+                if (c == '\n') {
+                    lineEnd = true;
+                    break;
+                }
+            }
+            m_piece.append(data + at, run);
+            at += run;
+            if (lineEnd || m_piece.size() == kPieceLimit)
+                EndPiece();
+        }
     }
     void End()
     {

@@ -71,6 +71,9 @@ TEST(InfoFileShape, UpdateLists)
         {"a NUL byte in an entry", Header("17") + "Client\\a\0.txt\r\n[ALLFILES]\r\n"s, ListShape::badContent},
         {"another version", Header("18") + "[ALLFILES]\r\n", ListShape::otherVersion},
         {"the largest version", Header("2147483647") + "[ALLFILES]\r\n", ListShape::otherVersion},
+        {"a section line cut at the read limit", Header("17") + std::string(259, 'x') + "[ALLFILES]\r\n",
+         ListShape::sound},
+        {"a lone CR ends no line", Header("17") + "x\r[ALLFILES]\r\n", ListShape::badContent},
         {"very long lines", Header("17") + std::string(5000, 'x') + "\r\n[ALLFILES]\r\n" + std::string(100000, 'y'),
          ListShape::sound},
     };
