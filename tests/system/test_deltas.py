@@ -21,7 +21,8 @@ import pytest
 
 import kvl
 from kvl import PANEL_STATUS
-from test_signed_tree import BASE, COMPLETE, DAY, INSTALLATION, KEYS, SIGNED_STAGE, info, object_of, road, serve
+from test_signed_tree import (BASE, COMPLETE, DAY, INSTALLATION, KEYS, SIGNED_STAGE, info, installer, object_of, road,
+                              serve)
 
 import publish  # noqa: E402  (on the path through test_signed_tree)
 import sample_game  # noqa: E402
@@ -160,21 +161,10 @@ _installed: dict[str, Path] = {}
 @pytest.fixture
 def installed_v1(driver, registry, delta_trees, patch_nginx, tmp_path_factory, tmp_path) -> Callable[[Path], None]:
     """copy(folder): an installation of version 1, patched once from KVL.exe alone."""
-    def copy(folder: Path) -> None:
-        key = str(delta_trees.v1)
-        if key not in _installed:
-            made = tmp_path_factory.mktemp("installed") / "game"
-            made.mkdir()
-            shutil.copy2(SIGNED_STAGE / "KVL.exe", made / "KVL.exe")
-            server_root = tmp_path / "v1root"
-            serve(server_root, delta_trees.v1)
-            server = patch_nginx(server_root)
-            road(driver, registry, made, COMPLETE)
-            server.stop()
-            assert (made / PACK).read_bytes() == pack(1)
-            _installed[key] = made
-        shutil.copytree(_installed[key], folder, symlinks=True)
-    return copy
+    def first_pack(made: Path) -> None:
+        assert (made / PACK).read_bytes() == pack(1)
+    return installer(_installed, delta_trees.v1, first_pack, driver, registry, patch_nginx, tmp_path_factory,
+                     tmp_path)
 
 
 def asked(server) -> list[str]:

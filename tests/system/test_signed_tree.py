@@ -142,30 +142,38 @@ def assert_equal_to_published(folder: Path, tree: Path, version: int) -> None:
     assert [p.name for p in folder.rglob("*") if p.name.endswith(WORKING) or p.name in CYCLE_FILES] == []
 
 
+def installer(cache: dict[str, Path], tree: Path, check: Callable[[Path], None], driver, registry, patch_nginx,
+              tmp_path_factory, tmp_path) -> Callable[[Path], None]:
+    """copy(folder): an installation of `tree`, patched once by the signed road from KVL.exe
+    alone (held to what it must be by `check`) and then copied. Kept in `cache` by the tree
+    it was patched from: a module that takes these fixtures has trees of its own, and a
+    folder remembers the release it accepted."""
+    def copy(folder: Path) -> None:
+        key = str(tree)
+        if key not in cache:
+            made = tmp_path_factory.mktemp("installed") / "game"
+            made.mkdir()
+            shutil.copy2(SIGNED_STAGE / "KVL.exe", made / "KVL.exe")
+            server_root = tmp_path / "v1root"
+            serve(server_root, tree)
+            server = patch_nginx(server_root)
+            road(driver, registry, made, COMPLETE)
+            server.stop()
+            check(made)
+            cache[key] = made
+        shutil.copytree(cache[key], folder, symlinks=True)
+    return copy
+
+
 _installed_v1: dict[str, Path] = {}
 
 
 @pytest.fixture
 def installed_v1(driver, registry, trees, patch_nginx, tmp_path_factory, tmp_path) -> Callable[[Path], None]:
-    """copy(folder): an installation of version 1, patched once by the signed road from
-    KVL.exe alone and then copied."""
-    def copy(folder: Path) -> None:
-        # By the trees it was patched from: a module that takes these fixtures has trees of
-        # its own, and a folder remembers the release it accepted.
-        key = str(trees.v1)
-        if key not in _installed_v1:
-            made = tmp_path_factory.mktemp("installed1") / "game"
-            made.mkdir()
-            shutil.copy2(SIGNED_STAGE / "KVL.exe", made / "KVL.exe")
-            server_root = tmp_path / "v1root"
-            serve(server_root, trees.v1)
-            server = patch_nginx(server_root)
-            road(driver, registry, made, COMPLETE)
-            server.stop()
-            assert_equal_to_published(made, trees.v1, 1)
-            _installed_v1[key] = made
-        shutil.copytree(_installed_v1[key], folder, symlinks=True)
-    return copy
+    """copy(folder): an installation of version 1 (see installer)."""
+    def published(made: Path) -> None:
+        assert_equal_to_published(made, trees.v1, 1)
+    return installer(_installed_v1, trees.v1, published, driver, registry, patch_nginx, tmp_path_factory, tmp_path)
 
 
 def test_a_signed_tree_patches_an_empty_folder_and_an_old_installation(driver, registry, trees, installed_v1,
