@@ -16,7 +16,7 @@ import sys
 from pathlib import Path
 
 import signtree
-from patchtree import dos_stamp, entry_line, kvl_dat, update_list, version_file
+from patchtree import dos_stamp
 from . import gametree
 from .figures import READY, Bench, Row
 from .rig import install_launcher, kvl
@@ -43,29 +43,21 @@ def content_tree(root: Path, game: Path, n: int) -> tuple[list[str], int]:
     rng = random.Random(5)
     pool = memoryview(rng.randbytes(_POOL_BYTES))
     _, stamp = dos_stamp(1_700_000_000)
-    paths, lines, unpacked = [], [], {}
-    total = 0
-    made = set()
-    for i in range(n):
-        local = gametree.local_path(i)
-        size = _size(rng)
-        start = rng.randrange(0, _POOL_BYTES - size)
-        data = pool[start:start + size]
-        target = game / local.replace("\\", "/")
-        if target.parent not in made:
-            target.parent.mkdir(parents=True, exist_ok=True)
-            made.add(target.parent)
-        target.write_bytes(data)
-        os.utime(target, (stamp, stamp))
-        paths.append(local)
-        lines.append(entry_line(f"Client\\{local}", size, 100, stamp))
-        unpacked[f"Client/{local.replace(chr(92), '/')}"] = data
-        total += size
+    unpacked = {}
+
+    def contents():
+        for i in range(n):
+            local = gametree.local_path(i)
+            size = _size(rng)
+            start = rng.randrange(0, _POOL_BYTES - size)
+            data = pool[start:start + size]
+            unpacked[f"Client/{local.replace(chr(92), '/')}"] = data
+            yield local, data
+
+    paths, lines = gametree.install_files(game, contents(), stamp)
+    total = sum(len(data) for data in unpacked.values())
     info = Path(root) / signtree.BASE / "Patchinfo"
-    info.mkdir(parents=True, exist_ok=True)
-    (info / "Version.dat").write_bytes(version_file(gametree.VERSION))
-    (info / "KVL.dat").write_bytes(kvl_dat("1.0"))
-    (info / "UpdateList.dat").write_bytes(update_list(gametree.VERSION, all_files=lines))
+    gametree.write_current_info(info, lines)
     # The skin the key-built launcher checks before it decodes it.
     (info / "main2.dat").write_bytes((SIGNED_STAGE / "main2.dat").read_bytes())
     signtree.sign(root, unpacked, KEY)

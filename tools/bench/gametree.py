@@ -81,17 +81,12 @@ def pass_manifest(path: Path, tree: PatchTree) -> Path:
                                  for item in tree.files])
 
 
-def installed_tree(root: Path, game: Path, n: int) -> list[str]:
-    """A published list of n files and a game folder whose files all match it (listed size
-    and time), as after a complete pass; returns the local paths. The comparison reads
-    sizes and times only, so every file is small; no archives are published."""
-    fields, stamp = dos_stamp(1_700_000_000)
-    del fields
+def install_files(game: Path, contents, stamp: int) -> tuple[list[str], list[str]]:
+    """Writes each (local path, bytes) of `contents` into `game` with the time `stamp`, as a
+    complete pass leaves them; returns the local paths and their "[ALLFILES]" lines."""
     paths, lines = [], []
     made = set()
-    for i in range(n):
-        local = local_path(i)
-        data = b"x" * (i % 97)
+    for local, data in contents:
         target = game / local.replace("\\", "/")
         if target.parent not in made:
             target.parent.mkdir(parents=True, exist_ok=True)
@@ -100,11 +95,24 @@ def installed_tree(root: Path, game: Path, n: int) -> list[str]:
         os.utime(target, (stamp, stamp))
         paths.append(local)
         lines.append(entry_line(f"Client\\{local}", len(data), 100, stamp))
-    info = Path(root) / "KVLClientPatch" / "LIVE1" / "Patchinfo"
+    return paths, lines
+
+
+def write_current_info(info: Path, lines: list[str]) -> None:
+    """The information files of a tree whose list holds `lines` under "[ALLFILES]"."""
     info.mkdir(parents=True, exist_ok=True)
     (info / "Version.dat").write_bytes(version_file(VERSION))
     (info / "KVL.dat").write_bytes(kvl_dat("1.0"))
     (info / "UpdateList.dat").write_bytes(update_list(VERSION, all_files=lines))
+
+
+def installed_tree(root: Path, game: Path, n: int) -> list[str]:
+    """A published list of n files and a game folder whose files all match it (listed size
+    and time), as after a complete pass; returns the local paths. The comparison reads
+    sizes and times only, so every file is small; no archives are published."""
+    _, stamp = dos_stamp(1_700_000_000)
+    paths, lines = install_files(game, ((local_path(i), b"x" * (i % 97)) for i in range(n)), stamp)
+    write_current_info(Path(root) / "KVLClientPatch" / "LIVE1" / "Patchinfo", lines)
     return paths
 
 
