@@ -35,6 +35,14 @@ std::string LastErrorText(const std::string& what)
     return what + " failed (error " + std::to_string(::GetLastError()) + ")";
 }
 
+// Whether a member that could not be opened still runs: the session lists it, under the
+// same parent (a pid can come back for another process).
+bool StillRuns(DWORD pid, DWORD parentPid)
+{
+    const ProcessState found = LookUp(pid);
+    return found.pid == pid && found.parentPid == parentPid;
+}
+
 // Ends of the whole job before KillAll gives up on a member that keeps running.
 constexpr int kKillRounds = 5;
 
@@ -175,7 +183,9 @@ ProcessState ProcessTree::StateOf(const Member& member) const
         if (!state.alive && ::GetExitCodeProcess(member.process.Get(), &code))
             state.exitCode = code;
     } else {
-        state.alive = !member.endReported;
+        // Wine may report a process that its starter's death cut off while it was being made,
+        // and then never its end: one that no longer runs has ended, reported or not.
+        state.alive = !member.endReported && StillRuns(member.pid, member.parentPid);
     }
     return state;
 }
