@@ -1,5 +1,7 @@
 #include "common/signed/ReleaseFloor.h"
 
+#include "common/signed/DecimalText.h"
+
 namespace {
 constexpr std::string_view kHeader = "KVL-HIGHEST 1\n";
 constexpr std::string_view kVersion = "version ";
@@ -39,15 +41,8 @@ std::optional<ReleaseFloor> Parse(std::string_view text)
     if (versionEnd == std::string_view::npos || text.substr(0, kVersion.size()) != kVersion)
         return std::nullopt;
     const std::string_view digits = text.substr(kVersion.size(), versionEnd - kVersion.size());
-    if (digits.empty() || digits.size() > 10)
-        return std::nullopt;
-    std::int64_t version = 0;
-    for (const char c : digits) {
-        if (c < '0' || c > '9')
-            return std::nullopt;
-        version = version * 10 + (c - '0');
-    }
-    if (version > INT32_MAX)
+    const auto version = digits.size() > 10 ? std::nullopt : ParseDecimal(digits);
+    if (!version || *version > INT32_MAX)
         return std::nullopt;
     text.remove_prefix(versionEnd + 1);
     if (text.size() != kRelease.size() + 64 + 1 || text.substr(0, kRelease.size()) != kRelease || text.back() != '\n')
@@ -55,7 +50,7 @@ std::optional<ReleaseFloor> Parse(std::string_view text)
     const auto digest = ParseDigest(text.substr(kRelease.size(), 64));
     if (!digest)
         return std::nullopt;
-    return ReleaseFloor{static_cast<std::int32_t>(version), *digest};
+    return ReleaseFloor{static_cast<std::int32_t>(*version), *digest};
 }
 
 }  // namespace ReleaseFloorText
